@@ -1,1 +1,442 @@
--- (being written)
+-- Saving and loading. A save file is a Lua script: the setting (start file, extra
+-- game files), constructor calls for dynamic objects, then assignments of every
+-- variable. Declared values stay in the game's files, so saves stay small and
+-- survive changes of the game's texts.
+--
+-- Members defined here: save, load, save_var, save_members, save_table,
+-- deref_str, varname, obj.save, list.__save (unless list.lua gives one).
+local std = vorn
+
+local type, pairs, tostring, tonumber = type, pairs, tostring, tonumber
+local string, table, io, os = string, table, io, os
+local compile = rawget(_G, 'loadstring') or load
+
+local RESERVED = {}
+for w in ([[and break do else elseif end false for function goto if in
+	local nil not or repeat return then true until while]]):gmatch("%a+") do
+	RESERVED[w] = true
+end
+
+local ESCAPES = { ['"'] = '\\"', ['\\'] = '\\\\', ['\n'] = '\\n', ['\r'] = '\\r', ['\t'] = '\\t' }
+
+-- Our own quoting instead of "%q": each Lua version writes control characters
+-- differently ("%q" even writes a newline as a backslash and a real newline);
+-- this gives one-line values and the same file on every version.
+local function quote(s)
+	return '"' .. (s:gsub('[%c"\\]', function(c)
+		return ESCAPES[c] or string.format("\\%03d", c:byte())
+	end)) .. '"'
+end
+
+-- tostring keeps only 14 digits on LuaJIT and 5.1, and writes infinities as
+-- names that a save could not read back.
+local function number_text(n)
+	if n ~= n then return "0/0" end
+	if n == math.huge then return "1/0" end
+	if n == -math.huge then return "-1/0" end
+	local s = tostring(n)
+	if tonumber(s) == n then return s end
+	s = string.format("%.17g", n)
+	if math.type and math.type(n) == 'float' and s:find("^-?%d+$") then
+		s = s .. ".0" -- stays a float on 5.4
+	end
+	return s
+end
+
+local function integer_text(n)
+	if n == math.floor(n) and n > -2^53 and n < 2^53 then
+		return string.format("%d", n)
+	end
+	return number_text(n)
+end
+
+function std.varname(k, ...)
+	if k == std then k = ... end
+	if type(k) == 'number' then
+		return "[" .. integer_text(k) .. "]"
+	end
+	if type(k) == 'string' and k:find("^[%a_][%w_]*$") and not RESERVED[k] then
+		return "." .. k
+	end
+	return "[" .. quote(tostring(k)) .. "]"
+end
+
+function std.deref_str(o, ...)
+	if o == std then o = ... end
+	local n = std.deref(o)
+	if type(n) == 'number' then return integer_text(n) end
+	if type(n) == 'string' then return quote(n) end
+end
+
+local function object_ref(o)
+	local n = std.deref(o)
+	if type(n) == 'number' then return "std(" .. integer_text(n) .. ")" end
+	if type(n) == 'string' then return "std " .. quote(n) end
+end
+
+local function save_list(s, fp, n)
+	if not std.dirty(s) then return end
+	local refs = {}
+	for i = 1, #s do
+		local r = std.deref_str(s[i])
+		if not r then
+			std.err("Can not do deref on: " .. tostring(s[i]), 2)
+			return
+		end
+		refs[i] = r
+	end
+	fp:write(n, " = std.list { ", table.concat(refs, ", "), " }:__dirty(true)\n")
+end
+
+local function userdata_saver(v)
+	local ok, fn = pcall(function() return v.__save end)
+	if ok and type(fn) == 'function' then return fn end
+end
+
+local function save_function(vv, fp, n)
+	local name = std.functions[vv]
+	if name and name ~= n then
+		fp:write(n, " = ", name, "\n")
+		return
+	end
+	std.err("Can not save variable (function): " .. n, 3)
+end
+
+local function save_tablevalue(vv, fp, n)
+	local name = std.tables[vv]
+	if name and name ~= n then
+		fp:write(n, " = ", name, "\n")
+	elseif std.is_obj(vv) then
+		local r = object_ref(vv)
+		if not r then
+			std.err("Can not deref object:" .. tostring(vv), 3)
+			return
+		end
+		fp:write(n, " = ", r, "\n")
+	elseif type(vv.__save) == 'function' then
+		vv:__save(fp, n)
+	else
+		fp:write(n, " = ", std.dump(vv, true), "\n")
+	end
+end
+
+function std.save_var(vv, fp, n, ...)
+	if vv == std and type(n) ~= 'string' then vv, fp, n = fp, n, ... end
+	local t = type(vv)
+	if t == 'boolean' then
+		fp:write(n, " = ", tostring(vv), "\n")
+	elseif t == 'number' then
+		fp:write(n, " = ", number_text(vv), "\n")
+	elseif t == 'string' then
+		fp:write(n, " = ", quote(vv), "\n")
+	elseif t == 'nil' then
+		fp:write(n, " = nil\n")
+	elseif t == 'function' then
+		save_function(vv, fp, n)
+	elseif t == 'table' then
+		save_tablevalue(vv, fp, n)
+	elseif t == 'userdata' and userdata_saver(vv) then
+		userdata_saver(vv)(vv, fp, n)
+	else
+		std.err("Can not save var: " .. n, 2)
+	end
+end
+
+function std.save_members(t, fp, n, ...)
+	if t == std and type(n) ~= 'string' then t, fp, n = fp, n, ... end
+	for k, v in pairs(t) do
+		if type(k) == 'number' or type(k) == 'string' then
+			std.save_var(v, fp, n .. std.varname(k))
+		end
+	end
+end
+
+function std.save_table(t, fp, n, ...)
+	if t == std and type(n) ~= 'string' then t, fp, n = fp, n, ... end
+	fp:write(n, " = {}\n")
+	std.save_members(t, fp, n)
+end
+
+local function constructor_line(o, fp)
+	local d = o.__dynamic
+	local fname = type(d.fn) == 'function' and std.functions[d.fn]
+	if not fname then
+		std.err("Error while saving dynamic object: " .. tostring(o), 3)
+		return
+	end
+	local args = {}
+	for i = 1, d.arg.n or #d.arg do
+		local a = d.arg[i]
+		if a == o then
+			std.err("Error while saving dynamic object: " .. tostring(o) .. " Argument is self-obj.", 3)
+			return
+		end
+		args[#args + 1] = ", " .. std.dump(a, true, true)
+	end
+	local nam = std.deref(o)
+	fp:write("std.new(", fname, table.concat(args))
+	if type(nam) == 'number' then
+		fp:write("):__renam(", integer_text(nam), ")\n")
+	else
+		fp:write(")\n")
+	end
+end
+
+-- Sorted so that a save of an unchanged game gives the same file every time.
+local function sorted_keys(t)
+	local keys = {}
+	for k in pairs(t) do keys[#keys + 1] = k end
+	table.sort(keys, function(a, b)
+		local ta, tb = type(a), type(b)
+		if ta ~= tb then return ta < tb end
+		if ta == 'number' or ta == 'string' then return a < b end
+		return tostring(a) < tostring(b)
+	end)
+	return keys
+end
+
+local function save_object(s, fp, n)
+	if std.debug_save then
+		std.dprint("Saving: " .. tostring(std.deref(s)))
+	end
+	if rawget(s, '__dynamic') then
+		constructor_line(s, fp)
+	end
+	local ro, vars = rawget(s, '__ro') or {}, rawget(s, '__var') or {}
+	for _, k in ipairs(sorted_keys(ro)) do
+		local v = ro[k]
+		if std.dirty(v) then
+			std.save_var(v, fp, n .. std.varname(k))
+		end
+	end
+	for _, k in ipairs(sorted_keys(vars)) do
+		std.save_var(rawget(s, k), fp, n .. std.varname(k))
+	end
+end
+
+std.obj.save = save_object
+if std.list and type(rawget(std.list, '__save')) ~= 'function' then
+	std.list.__save = save_list
+end
+
+local function hook_entries(phase)
+	local hooks = std.__mod_hooks and std.__mod_hooks[phase]
+	return type(hooks) == 'table' and hooks or {}
+end
+
+-- Every save hook writes its part; their results mean nothing here, so all of
+-- them run (mod_call would stop at the first that answers).
+local function run_save_hooks(fp)
+	for _, h in ipairs(hook_entries('save')) do
+		local fn = type(h) == 'table' and h.fn or h
+		if type(fn) == 'function' then fn(fp) end
+	end
+end
+
+-- Registry keys, dynamic ones from -1 down (the order they were made in, so
+-- that a constructor argument naming an older dynamic object finds it).
+local function registered_keys()
+	local dynamic, static = {}, {}
+	for _, k in ipairs(sorted_keys(std.objects)) do
+		local o = std.objects[k]
+		if type(o) == 'table' then
+			if rawget(o, '__dynamic') then
+				dynamic[#dynamic + 1] = k
+			else
+				static[#static + 1] = k
+			end
+		end
+	end
+	for i = 1, math.floor(#dynamic / 2) do
+		local j = #dynamic + 1 - i
+		dynamic[i], dynamic[j] = dynamic[j], dynamic[i]
+	end
+	return dynamic, static
+end
+
+local function busy(on)
+	if type(std.busy) == 'function' then std.busy(on) end
+end
+
+local function write_header(fp)
+	if type(std.savename) == 'function' then
+		local name = std.savename(std)
+		if type(name) == 'string' then
+			-- a carriage return would end the comment as a newline does
+			name = name:gsub("\n", "\\n"):gsub("\r", "\\r")
+			fp:write("-- $Name: ", name, "$\n")
+		end
+	end
+	fp:write("local std = vorn\n")
+	if std.startfile then
+		fp:write("std:reset(", quote(std.startfile), ")\n", "std 'game':ini()\n")
+	end
+	for _, f in ipairs(std.files or {}) do
+		fp:write("std.gamefile(", quote(f), ")\n")
+	end
+end
+
+local function prefix_of(k)
+	if type(k) == 'number' then return "std(" .. integer_text(k) .. ")" end
+	return "std(" .. quote(k) .. ")"
+end
+
+local function write_objects(keys, fp)
+	for _, k in ipairs(keys) do
+		busy(true)
+		std.objects[k]:save(fp, prefix_of(k))
+	end
+end
+
+local function write_save(fp)
+	write_header(fp)
+	local dynamic, static = registered_keys()
+	busy(true)
+	write_objects(dynamic, fp)
+	run_save_hooks(fp)
+	write_objects(static, fp)
+end
+
+local function finish_save()
+	busy(false)
+	std.tables = {}
+end
+
+-- Writes go through this so that a failed write (a full disk) fails the save
+-- instead of leaving a cut file behind.
+local function checked_output(f)
+	local out = { failed = false }
+	function out.write(_, ...)
+		if not out.failed and not f:write(...) then out.failed = true end
+		return out
+	end
+	return out
+end
+
+local function open_temporary(fname)
+	local tmp = fname .. ".tmp"
+	local ok, f = pcall(io.open, tmp, "wb")
+	if not ok then std.dprint(f) end
+	if ok and f then return f, tmp end
+end
+
+-- The old file is replaced only by a complete new one: rename is atomic on
+-- POSIX; where it refuses to replace (Windows) the old file goes first.
+local function replace_file(tmp, fname)
+	if os.rename(tmp, fname) then return true end
+	if os.remove(fname) and os.rename(tmp, fname) then return true end
+	os.remove(tmp)
+	return false
+end
+
+local function save_to_file(fname)
+	local f, tmp = open_temporary(fname)
+	if not f then return nil, false end
+	local out = checked_output(f)
+	local ok, e = pcall(write_save, out)
+	local flushed = ok and not out.failed and f:flush()
+	local closed = f:close()
+	if not ok then
+		os.remove(tmp)
+		error(e, 0)
+	end
+	if not (flushed and closed) or not replace_file(tmp, fname) then
+		os.remove(tmp)
+		return nil, false
+	end
+	return true
+end
+
+function std.save(self, fp)
+	if self ~= std then fp = self end
+	local ok, e, failed
+	if type(fp) == 'string' then
+		ok, e, failed = pcall(save_to_file, fp)
+	else
+		ok, e = pcall(write_save, fp)
+	end
+	finish_save()
+	if not ok then error(e, 0) end
+	if failed == false then return nil, false end
+	return std.ref('game'):lastdisp()
+end
+
+-- Reads and compiles a save before anything of the running game is touched.
+-- Binary chunks are refused: a save file is text, and bytecode can crash the VM.
+local function compile_save(fname)
+	local f, e = io.open(fname, "rb")
+	if not f then
+		std.err(e, 3)
+		return
+	end
+	local text = f:read("*a")
+	f:close()
+	if not text then
+		std.err("Can not read " .. fname, 3)
+		return
+	end
+	if text:byte(1) == 27 then
+		std.err(fname .. ": not a text save file", 3)
+		return
+	end
+	local chunk, cerr = compile(text, "@" .. fname)
+	if not chunk then
+		std.err(cerr, 3)
+		return
+	end
+	return chunk
+end
+
+local function run_save(chunk)
+	local nostrict = std.nostrict
+	std.nostrict = true
+	if rawget(_G, 'DEBUG') then
+		std.noerror = true
+		local ok, e = pcall(chunk)
+		if not ok then std.dprint(e) end
+		std.nostrict, std.noerror = nostrict, false
+		return true
+	end
+	local ok, e = pcall(chunk)
+	std.nostrict, std.noerror = nostrict, false
+	return ok, e
+end
+
+local function restore(chunk)
+	std:reset()
+	std.ref('game'):__ini()
+	local ok, e = run_save(chunk)
+	if not ok then return false, e end
+	local g = std.ref('game')
+	g:__ini(true)
+	g:__start(true)
+	return true
+end
+
+-- The running game as a compiled save, to go back to when a save fails to run
+-- halfway (a save of an older game version naming an object that is gone):
+-- the reset has destroyed the old world by then.
+local function backup_of_running_game()
+	local parts = {}
+	local out = {}
+	function out.write(_, ...)
+		for i = 1, select('#', ...) do parts[#parts + 1] = select(i, ...) end
+		return out
+	end
+	local ok = pcall(write_save, out)
+	finish_save()
+	if ok then return compile(table.concat(parts), "=(running game)") end
+end
+
+function std.load(self, fname)
+	if self ~= std then fname = self end
+	local chunk = compile_save(fname)
+	if not chunk then return end
+	local backup = not rawget(_G, 'DEBUG') and backup_of_running_game()
+	local ok, e = restore(chunk)
+	if not ok then
+		if backup then restore(backup) end
+		error(e, 0)
+	end
+	return std.ref('game'):lastdisp()
+end
