@@ -1,0 +1,43 @@
+// narvel_ticks and narvel_timer. The host only keeps the interval; each
+// front-end ticks in its own way (the JSON driver on {"tick": true}).
+#include "api/api.hpp"
+#include "engine/host_context.hpp"
+#include "lua/binding.hpp"
+
+#include <cmath>
+
+namespace narvel::api {
+
+namespace {
+
+// Milliseconds since the host started.
+NARVEL_LUA_FUNCTION(ticks)
+{
+    lua::push_whole(L, lua::context(L).ticks());
+    return 1;
+}
+
+// narvel_timer(ms): sets the interval (0 stops); answers the interval before.
+NARVEL_LUA_FUNCTION(timer)
+{
+    HostContext& host = lua::context(L);
+    long long before = host.timer_interval;
+    if (!lua_isnoneornil(L, 1)) {
+        lua_Number ms = luaL_checknumber(L, 1);
+        host.timer_interval = ms > 0 ? static_cast<long long>(std::floor(ms)) : 0;
+    }
+    lua::push_whole(L, before);
+    return 1;
+}
+
+const luaL_Reg functions[] = {
+    {"narvel_ticks", ticks},
+    {"narvel_timer", timer},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+void register_clock_timer(lua_State* L) { lua::register_globals(L, functions); }
+
+} // namespace narvel::api

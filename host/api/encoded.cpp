@@ -1,0 +1,44 @@
+// doencfile(file): runs a script file stored in the host's encoded form
+// (core/encoding.hpp) and answers what the script returns.
+#include "api/api.hpp"
+#include "core/encoding.hpp"
+#include "lua/binding.hpp"
+
+namespace narvel::api {
+
+namespace {
+
+// Pushes the compiled chunk, or an error message; true when compiled.
+bool load_encoded(lua_State* L, const std::string& file)
+{
+    std::string source;
+    try {
+        source = encoding::decode(encoding::read_file(file));
+    } catch (const std::exception& e) {
+        lua::push(L, file + ": " + e.what());
+        return false;
+    }
+    std::string chunkname = "@" + file;
+    return luaL_loadbuffer(L, source.data(), source.size(), chunkname.c_str()) == 0;
+}
+
+int doencfile(lua_State* L)
+{
+    luaL_checkstring(L, 1);
+    lua_settop(L, 1);
+    if (!load_encoded(L, lua::to_string(L, 1)))
+        return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - 1;
+}
+
+const luaL_Reg functions[] = {
+    {"doencfile", doencfile},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+void register_encoded(lua_State* L) { lua::register_globals(L, functions); }
+
+} // namespace narvel::api

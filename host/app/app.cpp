@@ -1,0 +1,153 @@
+#include "app/app.hpp"
+
+#include "app/locations.hpp"
+#include "app/options.hpp"
+#include "core/encoding.hpp"
+#include "core/paths.hpp"
+#include "engine/engine.hpp"
+#include "engine/session.hpp"
+#include "frontend/frontend.hpp"
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <system_error>
+#include <unistd.h>
+
+namespace narvel {
+
+namespace {
+
+constexpr int exit_usage = 2;
+
+struct GameChoice {
+    Generation generation;
+    std::string main_file;
+};
+
+int encode_file(const Options& o)
+{
+    try {
+        encoding::write_file(o.encode[1], encoding::encode(encoding::read_file(o.encode[0])));
+    } catch (const std::exception& e) {
+        std::cerr << "narvel: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// "main3.lua" wins over "main.lua".
+std::optional<GameChoice> choose_game(const std::string& game_dir)
+{
+    if (paths::is_file(game_dir + "/main3.lua"))
+        return GameChoice{Generation::vorn3, "main3.lua"};
+    if (paths::is_file(game_dir + "/main.lua"))
+        return GameChoice{Generation::vorn2, "main.lua"};
+    return std::nullopt;
+}
+
+std::optional<std::string> check_runtime(const std::string& vorn_dir, Generation g)
+{
+    std::string name = g == Generation::vorn3 ? "vorn3" : "vorn2";
+    std::string core = vorn_dir + "/" + name + "/vorn.lua";
+    if (paths::is_file(core))
+        return std::nullopt;
+    if (g == Generation::vorn2)
+        return "this game has only main.lua and needs the vorn2 runtime, which is not available yet (no "
+            + core + ")";
+    return "the vorn3 runtime is missing (no " + core + "); give its folder with --vorn DIR";
+}
+
+std::optional<std::string> make_save_dir(const std::string& dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !paths::is_dir(dir))
+        return "cannot create the save folder " + dir + ": " + ec.message();
+    return std::nullopt;
+}
+
+// Fills the host's folders and settings; answers a message on failure.
+std::optional<std::string> prepare_host(HostContext& host, const Options& o, const std::string& game_dir)
+{
+    Folders& f = host.folders;
+    f.game = game_dir;
+    f.vorn = locations::vorn_dir(o.vorn_dir);
+    f.games = locations::games_dir(f.vorn);
+    f.exe = paths::executable_dir();
+    f.themes = paths::strip_trailing_slash(f.vorn + "/../themes");
+    if (auto real = paths::real_path(f.themes))
+        f.themes = *real;
+    std::string save = o.savedir.empty() ? locations::default_save_dir(game_dir) : o.savedir;
+    if (auto error = make_save_dir(save))
+        return error;
+    f.save = paths::strip_trailing_slash(paths::real_path(save).value_or(save));
+
+    host.settings.lang = locations::language(o.lang);
+    host.settings.debug = o.debug;
+    host.settings.standalone = o.standalone;
+    if (o.seed)
+        host.random.fix(*o.seed);
+    return std::nullopt;
+}
+
+std::string frontend_name(const Options& o)
+{
+    if (o.json)
+        return "json";
+    if (isatty(STDIN_FILENO) && find_frontend("terminal"))
+        return "terminal";
+    return "batch";
+}
+
+int play(const Options& o)
+{
+    if (!paths::is_dir(o.game_dir)) {
+        std::cerr << "narvel: no such game folder: " << o.game_dir << "\n";
+        return exit_usage;
+    }
+    std::string game_dir = paths::strip_trailing_slash(paths::real_path(o.game_dir).value_or(o.game_dir));
+    auto choice = choose_game(game_dir);
+    if (!choice) {
+        std::cerr << "narvel: " << o.game_dir << " is not a game folder (it has neither main3.lua nor main.lua)\n";
+        return exit_usage;
+    }
+    HostContext host;
+    if (auto error = prepare_host(host, o, game_dir)) {
+        std::cerr << "narvel: " << *error << "\n";
+        return exit_usage;
+    }
+    if (auto error = check_runtime(host.folders.vorn, choice->generation)) {
+        std::cerr << "narvel: " << *error << "\n";
+        return exit_usage;
+    }
+    if (chdir(game_dir.c_str()) != 0) {
+        std::cerr << "narvel: cannot enter the game folder " << game_dir << "\n";
+        return exit_usage;
+    }
+    Engine engine(host);
+    Session session(engine, choice->generation, choice->main_file);
+    FrontendRun run = find_frontend(frontend_name(o));
+    FrontendContext ctx{session, o};
+    return run(ctx);
+}
+
+} // namespace
+
+int run_program(int argc, char** argv)
+{
+    ParseOutcome parsed = parse_options(argc, argv);
+    if (!parsed.options)
+        return parsed.exit_code;
+    const Options& o = *parsed.options;
+    if (!o.encode.empty())
+        return encode_file(o);
+    try {
+        return play(o);
+    } catch (const std::exception& e) {
+        std::cerr << "narvel: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace narvel

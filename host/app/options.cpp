@@ -1,0 +1,58 @@
+#include "app/options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace narvel {
+
+namespace {
+
+void describe(CLI::App& app, Options& o)
+{
+    app.add_option("GAME_DIR", o.game_dir, "folder of the game (holds main3.lua or main.lua)");
+    app.add_flag("--json", o.json, "speak the JSON-lines protocol on stdin/stdout");
+    app.add_option("--lang", o.lang, "language code for the game (default: from the locale)");
+    app.add_option("--savedir", o.savedir, "folder for saved games (default: per game, under the user's data folder)");
+    app.add_option("--seed", o.seed, "fix the random numbers for a repeatable run");
+    app.add_flag("--debug", o.debug, "debug mode: DEBUG is true, errors carry tracebacks");
+    app.add_flag("--standalone", o.standalone, "run without the sandbox (STANDALONE is true)");
+    app.add_flag("--noautosave", o.noautosave, "never save automatically on quit");
+    app.add_option("--vorn", o.vorn_dir, "folder of the Lua runtime (default: found beside narvel)")
+        ->envname("NARVEL_VORN");
+    app.add_option("--encode", o.encode, "write the file IN in narvel's encoded form to OUT, then exit")
+        ->expected(2)
+        ->type_name("IN OUT");
+    app.set_version_flag("--version", std::string("narvel ") + NARVEL_VERSION + " (" + NARVEL_LUA_NAME + ")");
+}
+
+} // namespace
+
+ParseOutcome parse_options(int argc, char** argv)
+{
+    CLI::App app{"narvel: plays text adventures written in Lua"};
+    app.name("narvel");
+    Options options;
+    describe(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << app.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
+        return {std::nullopt, 0};
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "narvel: " << e.what() << "\n"
+                  << "Run 'narvel --help' for the options.\n";
+        return {std::nullopt, 2};
+    }
+    if (options.encode.empty() && options.game_dir.empty()) {
+        std::cerr << "narvel: no game folder given\n"
+                  << "Usage: narvel [options] GAME_DIR (see 'narvel --help')\n";
+        return {std::nullopt, 2};
+    }
+    return {options, 0};
+}
+
+} // namespace narvel

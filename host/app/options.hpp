@@ -1,0 +1,32 @@
+// The command line of narvel.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace narvel {
+
+struct Options {
+    std::string game_dir;
+    bool json = false;
+    std::string lang;          // empty: from the locale
+    std::string savedir;       // empty: the per-game default
+    std::optional<unsigned long long> seed;
+    bool debug = false;
+    bool standalone = false;
+    bool noautosave = false;
+    std::string vorn_dir;      // empty: found beside the program
+    std::vector<std::string> encode; // IN OUT
+};
+
+struct ParseOutcome {
+    std::optional<Options> options; // empty: exit with `exit_code`
+    int exit_code = 0;
+};
+
+// Parses argv; --help and --version print and ask for exit 0, errors print
+// to stderr and ask for exit 2.
+ParseOutcome parse_options(int argc, char** argv);
+
+} // namespace narvel

@@ -1,0 +1,141 @@
+-- Boot script of the vorn3 generation. The host runs it with a table of
+-- folders ({ vorn = ..., game = ..., main = "main3.lua" }) after defining its
+-- native functions; it answers the driver table that every front-end uses.
+-- The host calls each driver function in a protected call.
+local config = ...
+
+-- Taken before any game code or bridge file can wrap them.
+local dofile, open, rawget, type, select, tostring = dofile, io.open, rawget, type, select, tostring
+local xpcall = xpcall
+
+local core_dir = config.vorn .. "/vorn3"
+local bridge_files = { "gui", "paths", "sound", "sprites", "timer" }
+
+-- The queries asked after every command, in this order. Fading and sound come
+-- before the panels: building the ways and inventory panels runs commands,
+-- and every command clears the fade request and, after a step, the sound.
+local status_queries = {
+	{ "fading", "get_fading" },
+	{ "sound", "get_sound" },
+	{ "music", "get_music" },
+	{ "music_fading", "get_music_fading" },
+	{ "menu", "get_menu" },
+	{ "restart", "get_restart" },
+	{ "autosave", "get_autosave" },
+	{ "title", "get_title" },
+	{ "picture", "get_picture" },
+	{ "ways", "get_ways" },
+	{ "inv", "get_inv" },
+}
+
+local function global(name)
+	return rawget(_G, name)
+end
+
+local function exists(path)
+	local f = open(path, "r")
+	if f then
+		f:close()
+		return true
+	end
+	return false
+end
+
+local function pack(...)
+	return { n = select("#", ...), ... }
+end
+
+local function set_search_path()
+	package.path = core_dir .. "/?.lua;" .. core_dir .. "/ext/?.lua;" .. config.game .. "/?.lua"
+end
+
+local function load_runtime()
+	dofile(core_dir .. "/vorn.lua")
+	if type(global("vorn")) ~= "table" then
+		error("the vorn3 core (" .. core_dir .. "/vorn.lua) defined no namespace `vorn`", 0)
+	end
+	for _, name in ipairs(bridge_files) do
+		local file = core_dir .. "/ext/" .. name .. ".lua"
+		if exists(file) then
+			dofile(file)
+		end
+	end
+end
+
+local driver = {}
+
+-- Loads the runtime and the game in the order the runtime expects, then
+-- answers the first "look".
+function driver.start()
+	set_search_path()
+	load_runtime()
+	local vorn = global("vorn")
+	vorn:init()
+	dofile(config.main)
+	vorn("game"):__ini()
+	return driver.cmd("look")
+end
+
+function driver.cmd(text)
+	local iface = global("iface")
+	return iface:cmd(text)
+end
+
+-- A raw event; answers the command text it turned into, if any.
+function driver.input(kind, ...)
+	local iface = global("iface")
+	if type(iface) ~= "table" or type(iface.input) ~= "function" then
+		return nil
+	end
+	return iface:input(kind, ...)
+end
+
+-- One timer tick; answers the command text to run, if any.
+function driver.tick()
+	local vorn = global("vorn")
+	if type(vorn) ~= "table" or type(vorn.timer) ~= "function" then
+		return nil
+	end
+	return vorn:timer()
+end
+
+-- Calls the member `name` of the global `narvel` as a method; a missing
+-- `narvel` or member answers nothing, a member that is no function its value.
+function driver.query(name, ...)
+	local narvel = global("narvel")
+	if type(narvel) ~= "table" then
+		return nil
+	end
+	local member = narvel[name]
+	if member == nil then
+		return nil
+	end
+	if type(member) ~= "function" then
+		return member
+	end
+	return member(narvel, ...)
+end
+
+local function error_text(e)
+	return tostring(e)
+end
+
+-- Every after-command query: a list of { name = ..., n = ..., values... },
+-- with `error` set when the query raised.
+function driver.status()
+	local answers = {}
+	for i, q in ipairs(status_queries) do
+		local ok, result = xpcall(function()
+			return pack(driver.query(q[2]))
+		end, error_text)
+		if ok then
+			result.name = q[1]
+		else
+			result = { name = q[1], n = 0, error = result }
+		end
+		answers[i] = result
+	end
+	return answers
+end
+
+return driver

@@ -1,0 +1,48 @@
+// The host's sound state. narvel has no audio output yet, so playing is
+// book-keeping: a sound played with a finite loop count ends at once, one that
+// loops forever (count 0 or less) keeps its channel busy until stopped.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace narvel {
+
+class SoundMixer {
+public:
+    static constexpr int channels = 8;
+
+    // A new handle ("snd:N") for a loaded sound; handles are never reused.
+    std::string load(const std::string& source);
+    bool free(const std::string& handle);
+    void free_all();
+    bool loaded(const std::string& handle) const { return sounds_.count(handle) != 0; }
+    size_t loaded_count() const { return sounds_.size(); }
+
+    // Carries out a sound text: commands separated by ";", each either
+    // "SOUND[@CHANNEL][,LOOPS]" or a stop "@CHANNEL[,FADE]" ("@-1": all).
+    // `channel` and `loops` are the defaults for commands that give none.
+    void play(const std::string& sound_text, int channel = -1, int loops = 1);
+    void stop(int channel);
+
+    bool channel_playing(int channel) const;
+    bool any_playing() const { return !playing_.empty(); }
+    std::optional<std::string> on_channel(int channel) const;
+
+    // Sets the volume (0..127) when given; answers the volume before.
+    int volume(std::optional<int> value);
+    void panning(int channel, int left, int right);
+
+private:
+    void play_one(const std::string& command, int channel, int loops);
+    int free_channel() const;
+
+    long long next_id_ = 1;
+    std::map<std::string, std::string> sounds_; // handle -> source
+    std::map<int, std::string> playing_;        // channel -> sound
+    std::map<int, std::pair<int, int>> panning_;
+    int volume_ = 127;
+};
+
+} // namespace narvel

@@ -1,0 +1,72 @@
+#include "core/sprite_store.hpp"
+
+#include <cstdlib>
+
+namespace narvel {
+
+SpriteStore::SpriteStore()
+{
+    sprites_[screen] = Sprite{800, 600, screen};
+}
+
+std::string SpriteStore::add(Sprite sprite)
+{
+    std::string handle = "spr:" + std::to_string(next_id_++);
+    sprites_[handle] = std::move(sprite);
+    return handle;
+}
+
+const Sprite* SpriteStore::find(const std::string& handle) const
+{
+    auto it = sprites_.find(handle);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+bool SpriteStore::free(const std::string& handle)
+{
+    if (handle == screen)
+        return false;
+    return sprites_.erase(handle) != 0;
+}
+
+void SpriteStore::free_all()
+{
+    Sprite scr = sprites_[screen];
+    sprites_.clear();
+    sprites_[screen] = scr;
+}
+
+std::string SpriteStore::add_font(Font font)
+{
+    std::string handle = "fnt:" + std::to_string(next_id_++);
+    fonts_[handle] = std::move(font);
+    return handle;
+}
+
+const Font* SpriteStore::find_font(const std::string& handle) const
+{
+    auto it = fonts_.find(handle);
+    return it == fonts_.end() ? nullptr : &it->second;
+}
+
+bool SpriteStore::free_font(const std::string& handle)
+{
+    return fonts_.erase(handle) != 0;
+}
+
+std::pair<int, int> SpriteStore::text_size(const Font& font, const std::string& text)
+{
+    int chars = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++chars;
+    int size = std::abs(font.size);
+    return {chars * size / 2, size};
+}
+
+void SpriteStore::resize_screen(int width, int height)
+{
+    sprites_[screen] = Sprite{width, height, screen};
+}
+
+} // namespace narvel

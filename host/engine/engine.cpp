@@ -1,0 +1,222 @@
+#include "engine/engine.hpp"
+
+#include "api/api.hpp"
+#include "lua/binding.hpp"
+
+#include <stdexcept>
+
+namespace narvel {
+
+namespace embedded {
+extern const char boot_vorn3[];
+extern const unsigned long boot_vorn3_size;
+extern const char boot_vorn2[];
+extern const unsigned long boot_vorn2_size;
+} // namespace embedded
+
+namespace {
+
+// Its address is the registry key of debug.traceback, saved before any game
+// code can take the debug library away.
+const char traceback_key = 0;
+
+void save_traceback(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&traceback_key));
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1))
+        lua_getfield(L, -1, "traceback");
+    else
+        lua_pushnil(L);
+    lua_remove(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// The message of an error value: a text, a value with __tostring, or a note
+// of the value's type.
+void push_error_text(lua_State* L)
+{
+    if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER) {
+        lua_pushvalue(L, 1);
+        lua_tostring(L, -1);
+        return;
+    }
+    if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING)
+        return;
+    lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+}
+
+// Message handler of every protected call: the message, and under --debug
+// the traceback as well.
+int message_handler(lua_State* L)
+{
+    push_error_text(L);
+    if (!lua::context(L).settings.debug)
+        return 1;
+    lua_pushlightuserdata(L, const_cast<char*>(&traceback_key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return 1;
+    }
+    lua_insert(L, -2);
+    lua_pushinteger(L, 2);
+    if (lua_pcall(L, 2, 1, 0) != 0)
+        return 1;
+    return 1;
+}
+
+std::vector<json> collect(lua_State* L, int from, int to)
+{
+    std::vector<json> values;
+    for (int i = from; i <= to; ++i)
+        values.push_back(lua::to_json(L, i));
+    return values;
+}
+
+std::vector<json> packed_values(lua_State* L, int idx)
+{
+    lua_getfield(L, idx, "n");
+    int n = static_cast<int>(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+    std::vector<json> values;
+    for (int i = 1; i <= n; ++i) {
+        lua_rawgeti(L, idx, i);
+        values.push_back(lua::to_json(L, -1));
+        lua_pop(L, 1);
+    }
+    return values;
+}
+
+QueryResult read_query(lua_State* L, int idx)
+{
+    QueryResult q;
+    lua_getfield(L, idx, "name");
+    q.name = lua::to_text(L, -1);
+    lua_pop(L, 1);
+    lua_getfield(L, idx, "error");
+    if (lua_type(L, -1) == LUA_TSTRING)
+        q.error = lua::to_string(L, -1);
+    lua_pop(L, 1);
+    q.values = packed_values(L, idx);
+    return q;
+}
+
+} // namespace
+
+Engine::Engine(HostContext& host)
+    : host_(host)
+    , L_(luaL_newstate())
+    , driver_ref_(LUA_NOREF)
+{
+    if (!L_)
+        throw std::runtime_error("cannot create a Lua state");
+    luaL_openlibs(L_);
+    lua::install_context(L_, host_);
+    save_traceback(L_);
+    api::register_all(L_);
+}
+
+Engine::~Engine()
+{
+    lua_close(L_);
+}
+
+std::optional<std::string> Engine::protected_call(int nargs, int base)
+{
+    // The handler sits below the function and its arguments.
+    lua_pushcfunction(L_, message_handler);
+    lua_insert(L_, base);
+    int status = lua_pcall(L_, nargs, LUA_MULTRET, base);
+    lua_remove(L_, base);
+    if (status == 0)
+        return std::nullopt;
+    std::string message = lua::to_text(L_, -1);
+    lua_pop(L_, 1);
+    return message;
+}
+
+std::optional<std::string> Engine::boot(Generation generation, const std::string& main_file)
+{
+    const char* source = generation == Generation::vorn3 ? embedded::boot_vorn3 : embedded::boot_vorn2;
+    size_t size = generation == Generation::vorn3 ? embedded::boot_vorn3_size : embedded::boot_vorn2_size;
+    const char* name = generation == Generation::vorn3 ? "=boot/vorn3.lua" : "=boot/vorn2.lua";
+
+    int base = lua_gettop(L_);
+    if (luaL_loadbuffer(L_, source, size, name) != 0) {
+        std::string message = lua::to_text(L_, -1);
+        lua_settop(L_, base);
+        return message;
+    }
+    lua_newtable(L_);
+    lua::push(L_, host_.folders.vorn);
+    lua_setfield(L_, -2, "vorn");
+    lua::push(L_, host_.folders.game);
+    lua_setfield(L_, -2, "game");
+    lua::push(L_, main_file);
+    lua_setfield(L_, -2, "main");
+    if (auto error = protected_call(1, base + 1)) {
+        lua_settop(L_, base);
+        return error;
+    }
+    if (!lua_istable(L_, base + 1)) {
+        lua_settop(L_, base);
+        return std::string("the boot script returned no driver table");
+    }
+    lua_settop(L_, base + 1);
+    driver_ref_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+    return std::nullopt;
+}
+
+bool Engine::push_driver_function(const std::string& function)
+{
+    if (driver_ref_ == LUA_NOREF)
+        return false;
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, driver_ref_);
+    lua_getfield(L_, -1, function.c_str());
+    lua_remove(L_, -2);
+    if (lua_isfunction(L_, -1))
+        return true;
+    lua_pop(L_, 1);
+    return false;
+}
+
+CallResult Engine::call(const std::string& function, const std::vector<json>& args)
+{
+    CallResult result;
+    int base = lua_gettop(L_);
+    if (!push_driver_function(function)) {
+        result.error = "the driver has no function " + function;
+        return result;
+    }
+    for (const auto& arg : args)
+        lua::push_json(L_, arg);
+    result.error = protected_call(static_cast<int>(args.size()), base + 1);
+    result.values = collect(L_, base + 1, lua_gettop(L_));
+    lua_settop(L_, base);
+    return result;
+}
+
+CallResult Engine::status(std::vector<QueryResult>& out)
+{
+    CallResult result;
+    int base = lua_gettop(L_);
+    if (!push_driver_function("status")) {
+        result.error = "the driver has no function status";
+        return result;
+    }
+    result.error = protected_call(0, base + 1);
+    if (!result.error && lua_istable(L_, base + 1)) {
+        size_t n = lua::raw_len(L_, base + 1);
+        for (size_t i = 1; i <= n; ++i) {
+            lua_rawgeti(L_, base + 1, static_cast<int>(i));
+            if (lua_istable(L_, -1))
+                out.push_back(read_query(L_, lua_gettop(L_)));
+            lua_pop(L_, 1);
+        }
+    }
+    lua_settop(L_, base);
+    return result;
+}
+
+} // namespace narvel

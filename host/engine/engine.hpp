@@ -1,0 +1,65 @@
+// One Lua state running one game through a boot script. Every call into Lua
+// is protected: a Lua error comes back as a message, never ends the host.
+#pragma once
+
+#include "engine/host_context.hpp"
+#include "lua/json.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+namespace narvel {
+
+using json = nlohmann::ordered_json;
+
+enum class Generation { vorn3, vorn2 };
+
+struct CallResult {
+    std::vector<json> values;
+    std::optional<std::string> error;
+
+    // The i-th value, null when absent.
+    json value(size_t i) const { return i < values.size() ? values[i] : json(nullptr); }
+};
+
+// One after-command query as the driver's status() answered it.
+struct QueryResult {
+    std::string name;
+    std::vector<json> values;
+    std::optional<std::string> error;
+};
+
+class Engine {
+public:
+    explicit Engine(HostContext& host);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Runs the boot script of the generation; its driver table is kept.
+    // Answers an error message when the boot script itself failed.
+    std::optional<std::string> boot(Generation generation, const std::string& main_file);
+
+    // Calls driver[function](args...).
+    CallResult call(const std::string& function, const std::vector<json>& args = {});
+
+    // Calls driver.status(): the after-command queries in their fixed order.
+    CallResult status(std::vector<QueryResult>& out);
+
+    HostContext& host() { return host_; }
+    lua_State* state() { return L_; }
+
+private:
+    // Pushes driver[function]; false (and nothing pushed) when missing.
+    bool push_driver_function(const std::string& function);
+    std::optional<std::string> protected_call(int nargs, int base);
+
+    HostContext& host_;
+    lua_State* L_;
+    int driver_ref_;
+};
+
+} // namespace narvel

@@ -1,0 +1,53 @@
+// The game session every front-end drives: it starts the game, runs
+// commands, raw events and timer ticks through the boot script's driver, and
+// after each command asks the host queries. Front-ends only format answers.
+#pragma once
+
+#include "engine/engine.hpp"
+
+#include <string>
+#include <vector>
+
+namespace narvel {
+
+struct Answer {
+    json cmd = nullptr;   // the command that ran, null when none did
+    json text = nullptr;  // the answer's text (markup) or null
+    json flag = nullptr;  // true, false or null
+    std::vector<std::string> errors; // the command's error first, then the queries'
+    json status = json::object();    // title, ways, inv, ... in the documented order
+
+    bool ran() const { return !cmd.is_null(); }
+    std::string error_text() const;
+};
+
+// The fields of Answer::status, in their order.
+const std::vector<std::string>& status_fields();
+
+class Session {
+public:
+    Session(Engine& engine, Generation generation, std::string main_file);
+
+    Answer start();
+    Answer command(const std::string& text);
+    // `event` is [kind, args...]; a command text that comes back is run.
+    Answer input(const json& event);
+    Answer tick();
+    CallResult query(const std::string& name, const std::vector<json>& args);
+
+    Engine& engine() { return engine_; }
+    Generation generation() const { return generation_; }
+
+private:
+    Answer run_command(const std::string& text);
+    Answer run_returned(const CallResult& produced);
+    void ask_status(Answer& answer);
+    void track_devices(const json& event);
+
+    Engine& engine_;
+    Generation generation_;
+    std::string main_file_;
+    bool booted_ = false;
+};
+
+} // namespace narvel

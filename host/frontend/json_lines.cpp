@@ -1,0 +1,135 @@
+// The JSON-lines front-end (--json): one request per input line, one JSON
+// object per output line. docs/json-protocol.md is its contract.
+#include "frontend/json_lines.hpp"
+
+#include "frontend/frontend.hpp"
+
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+namespace narvel {
+
+namespace {
+
+std::string dump(const json& value)
+{
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json answer_line(const Answer& answer)
+{
+    json line = json::object();
+    line["cmd"] = answer.cmd;
+    line["text"] = answer.text;
+    line["flag"] = answer.flag;
+    if (!answer.errors.empty())
+        line["error"] = answer.error_text();
+    for (const auto& field : status_fields())
+        if (answer.status.contains(field))
+            line[field] = answer.status[field];
+    return line;
+}
+
+json error_line(const std::string& message)
+{
+    return json{{"cmd", nullptr}, {"text", nullptr}, {"flag", nullptr}, {"error", message}};
+}
+
+json query_line(Session& session, const json& request)
+{
+    std::string name = request["query"].get<std::string>();
+    std::vector<json> args;
+    if (request.contains("args")) {
+        if (!request["args"].is_array())
+            return json{{"query", name}, {"result", nullptr}, {"error", "\"args\" must be an array"}};
+        args.assign(request["args"].begin(), request["args"].end());
+    }
+    CallResult r = session.query(name, args);
+    json line = json::object();
+    line["query"] = name;
+    line["result"] = r.values.empty() ? json(nullptr) : json(r.values);
+    if (r.error)
+        line["error"] = *r.error;
+    return line;
+}
+
+json object_request(Session& session, const json& request)
+{
+    if (request.contains("cmd") && request["cmd"].is_string())
+        return answer_line(session.command(request["cmd"].get<std::string>()));
+    if (request.contains("input")) {
+        if (!request["input"].is_array() || request["input"].empty())
+            return error_line("\"input\" must be an array [kind, args...]");
+        return answer_line(session.input(request["input"]));
+    }
+    if (request.contains("tick"))
+        return answer_line(session.tick());
+    if (request.contains("query") && request["query"].is_string())
+        return query_line(session, request);
+    return error_line("unknown request: " + dump(request));
+}
+
+} // namespace
+
+json JsonLines::handle(Session& session, const std::string& line)
+{
+    if (line.empty() || line[0] != '{')
+        return answer_line(session.command(line));
+    json request = json::parse(line, nullptr, false);
+    if (request.is_discarded() || !request.is_object())
+        return error_line("invalid JSON request: " + line);
+    return object_request(session, request);
+}
+
+json JsonLines::start(Session& session)
+{
+    return answer_line(session.start());
+}
+
+ProtocolStream::ProtocolStream()
+{
+    // The protocol keeps the real stdout; fd 1 (print, io.write, io.stdout)
+    // goes to stderr, so nothing a game writes can break a line.
+    std::fflush(stdout);
+    int fd = dup(STDOUT_FILENO);
+    if (fd >= 0 && dup2(STDERR_FILENO, STDOUT_FILENO) >= 0)
+        out_ = fdopen(fd, "w");
+    if (!out_)
+        out_ = stdout;
+}
+
+ProtocolStream::~ProtocolStream()
+{
+    if (out_ && out_ != stdout)
+        std::fclose(out_);
+}
+
+void ProtocolStream::write(const json& line)
+{
+    std::string text = dump(line);
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fflush(out_);
+}
+
+namespace {
+
+int run_json_lines(FrontendContext& ctx)
+{
+    ProtocolStream out;
+    out.write(JsonLines::start(ctx.session));
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out.write(JsonLines::handle(ctx.session, line));
+    }
+    return 0;
+}
+
+const FrontendRegistration registration("json", run_json_lines);
+
+} // namespace
+
+} // namespace narvel

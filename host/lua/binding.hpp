@@ -1,0 +1,46 @@
+// The edge between Lua and C++: C++ exceptions never cross into Lua (a
+// longjmp through C++ frames would skip destructors), they become Lua errors.
+#pragma once
+
+#include "lua/lua.hpp"
+
+#include <exception>
+#include <string>
+
+namespace narvel {
+
+class HostContext;
+
+namespace lua {
+
+// The host context of this state, stored in the registry by install_context.
+HostContext& context(lua_State* L);
+void install_context(lua_State* L, HostContext& host);
+
+// Runs body(L); an exception it throws becomes a Lua error with its message.
+template <typename Body>
+int guarded(lua_State* L, Body body)
+{
+    {
+        std::string message;
+        try {
+            return body(L);
+        } catch (const std::exception& e) {
+            message = e.what();
+        } catch (...) {
+            message = "unknown host error";
+        }
+        lua_pushlstring(L, message.data(), message.size());
+    }
+    // Raised once the message string is destroyed, so the longjmp skips nothing.
+    return lua_error(L);
+}
+
+} // namespace lua
+} // namespace narvel
+
+// Defines a lua_CFunction NAME whose body runs inside lua::guarded.
+#define NARVEL_LUA_FUNCTION(NAME)                                              \
+    static int NAME##_body(lua_State* L);                                      \
+    static int NAME(lua_State* L) { return ::narvel::lua::guarded(L, NAME##_body); } \
+    static int NAME##_body(lua_State* L)
