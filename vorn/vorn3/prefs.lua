@@ -1,0 +1,93 @@
+-- Preferences: the variables of `prefs` (`@prefs`) live in the file "prefs"
+-- of the save folder, so they outlive the game. Members: load, save, store,
+-- purge. The file is written whenever the game is saved and when it ends,
+-- and read whenever it starts.
+local std = vorn
+
+local PREFIX = 'std "@prefs"'
+
+local prefs
+local loaded = false -- the file was read at the last start
+
+local function file_name()
+	local dir = std.savepath()
+	if type(dir) ~= 'string' or dir == '' then dir = '.' end
+	if dir:sub(-1) == '/' then return dir .. 'prefs' end
+	return dir .. '/prefs'
+end
+
+-- The object's lines, made in memory so that nothing touches the disk when
+-- a value cannot be written.
+local function contents()
+	local parts = {}
+	local out = {}
+	function out.write(_, ...)
+		for i = 1, select('#', ...) do
+			parts[#parts + 1] = tostring((select(i, ...)))
+		end
+		return out
+	end
+	std.obj.save(prefs, out, PREFIX)
+	return table.concat(parts)
+end
+
+local function write_file(name, text)
+	local f, e = std.io.open(name, 'wb')
+	if not f then return false, e end
+	local ok, werr = f:write(text)
+	if ok then ok, werr = f:flush() end
+	f:close()
+	if not ok then
+		std.os.remove(name)
+		return false, werr
+	end
+	return true
+end
+
+-- The new file replaces the old one in a single rename, so a failure at
+-- any point leaves the older preferences intact.
+local function save()
+	local target = file_name()
+	local temp = target .. '.tmp'
+	local ok, e = write_file(temp, contents())
+	if not ok then return false, e end
+	ok, e = std.os.rename(temp, target)
+	if not ok and std.io.open(target, 'rb') then
+		-- Some systems refuse to rename over an existing file.
+		std.os.remove(target)
+		ok, e = std.os.rename(temp, target)
+	end
+	if not ok then std.os.remove(temp) end
+	return ok, e
+end
+
+local function load()
+	local chunk, e = std.loadfile(file_name())
+	if not chunk then return false, e end
+	local nostrict = std.nostrict
+	std.nostrict = true
+	local ok, run_err = std.pcall(chunk)
+	std.nostrict = nostrict
+	if not ok then return false, run_err end
+	return true
+end
+
+prefs = std.obj {
+	nam = '@prefs',
+	load = function() return load() end,
+	save = function() return save() end,
+	store = function() return save() end,
+	purge = function() return std.os.remove(file_name()) end,
+}
+
+std.mod_start(function()
+	loaded = load()
+end)
+
+std.mod_done(function()
+	if loaded then save() end
+	loaded = false
+end)
+
+_G.prefs = prefs
+return prefs

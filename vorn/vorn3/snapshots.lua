@@ -1,0 +1,102 @@
+-- Snapshots: copies of the game's state kept in memory (and, through the
+-- field data, in saved games), so a game can return to an earlier moment.
+-- Members: make(name), write(name), exists(name), remove(name), restore(name);
+-- data: snapshot name -> the text of a saved game.
+local std = vorn
+
+local DEFAULT = 'default'
+
+local snapshots
+local requested -- name asked for by make, taken at the start of the next command
+local writing = false -- while set, @snapshots keeps itself out of the save
+
+local function name_of(s, name)
+	if s ~= snapshots then name = s end
+	if name == nil then return DEFAULT end
+	return name
+end
+
+-- An output for `save` of the namespace that collects the text in memory.
+local function memory_output()
+	local parts = {}
+	local out = {}
+	function out.write(_, ...)
+		for i = 1, select('#', ...) do
+			parts[#parts + 1] = tostring((select(i, ...)))
+		end
+		return out
+	end
+	function out.flush() return out end
+	function out.close() return true end
+	function out.text() return table.concat(parts) end
+	return out
+end
+
+-- The whole text is made before it replaces the older snapshot, so a save
+-- that fails halfway leaves the older one intact.
+local function write(s, name)
+	name = name_of(s, name)
+	local out = memory_output()
+	writing = true
+	local ok, e = std.pcall(std.save, std, out)
+	writing = false
+	if not ok then error(e, 0) end
+	snapshots.data[name] = out.text()
+	return true
+end
+
+local function run_snapshot(text)
+	local chunk, e = std.eval(text)
+	if not chunk then error(e, 0) end
+	local nostrict = std.nostrict
+	std.nostrict = true
+	local ok, run_err = std.pcall(chunk)
+	std.nostrict = nostrict
+	if not ok then error(run_err, 0) end
+end
+
+local function restore(s, name)
+	name = name_of(s, name)
+	local text = snapshots.data[name]
+	if type(text) ~= 'string' then return false end
+	-- The reset drops the game's state; the snapshots themselves must survive it.
+	local kept = snapshots.data
+	std:reset()
+	std.ref('game'):__ini()
+	run_snapshot(text)
+	snapshots.data = kept
+	local game = std.ref 'game'
+	game:__ini(true)
+	game:__start(true)
+	return std.nop()
+end
+
+snapshots = std.obj {
+	nam = '@snapshots',
+	data = {},
+	make = function(s, name)
+		requested = name_of(s, name)
+	end,
+	write = write,
+	exists = function(s, name)
+		return snapshots.data[name_of(s, name)]
+	end,
+	remove = function(s, name)
+		snapshots.data[name_of(s, name)] = nil
+	end,
+	restore = restore,
+	save = function(s, ...)
+		if writing then return end
+		return std.obj.save(s, ...)
+	end,
+}
+
+std.mod_cmd(function()
+	if requested == nil then return end
+	local name = requested
+	requested = nil
+	write(snapshots, name)
+end, -100)
+
+_G.snapshots = snapshots
+return snapshots
