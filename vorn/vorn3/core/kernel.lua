@@ -1,1 +1,643 @@
--- (being written)
+-- vorn3 kernel: the namespace `vorn` (alias `std`), errors, random numbers,
+-- module hooks, call contexts and output, the call rule, text helpers,
+-- modules and includes.
+--
+-- Members other parts use:
+--   std.err(msg, lev)          raise (or, with std.noerror, report) an error at the game's line
+--   std.dprint(...)            debug line to stderr
+--   std.errpos(lev)            level of the game's calling frame, for error(msg, level) of your own
+--   std.mod_init/done/start/cmd/step/save(f, prio), std.mod_call(phase, ...),
+--   std.mod_call_rev(phase, ...), std.mod_unload()
+--   std.hook(o, f)             wrap a function; f gets the original first
+--   std.cctx(), std.callpush(v), std.callpop(), std.pr/p/pn/pf, std.pclr(), std.pget()
+--   std.method(o, name, ...), std.call(o, name, ...)   the call rule
+--   std.cat, std.par, std.strip, std.join, std.split, std.esc, std.unesc, std.savepath
+--   std.rnd(...), std.rnd_seed(...)
+--   std.loadmod(f), std.include(f)
+--   std.section(name, fn, ...) run fn with std["__in_" .. name] true (include, gamefile, new)
+--   std.proxy(o), std.is_proxy(t)
+--   std.both(f)                accept f(...) called plainly or as std:f(...)
+-- Functions of the namespace accept being called as std.f(...) and std:f(...).
+
+vorn = {}
+local std = vorn
+
+-- Where the runtime's own files live: frames from these are skipped when an
+-- error is attributed, so that the message names the game's line.
+local here = debug.getinfo(1, "S").source
+local runtime_dir = here:match("^@(.*)[/\\]core[/\\][^/\\]*$")
+
+local function is_runtime_source(src)
+	if type(src) ~= "string" or src:sub(1, 1) ~= "@" then
+		return src == "=(tail call)"
+	end
+	src = src:sub(2)
+	if runtime_dir and src:sub(1, #runtime_dir + 1) == runtime_dir .. "/" then
+		return true
+	end
+	return src:find("vorn[/\\]vorn3[/\\]") ~= nil or src:find("host[/\\]boot[/\\]") ~= nil
+end
+
+-- Level (as seen by the caller of errpos) of the first frame at or above
+-- `start` that is game code.
+local function errpos(start)
+	start = (start or 2) + 1
+	local level = start
+	while true do
+		local info = debug.getinfo(level, "S")
+		if not info then
+			return start - 1
+		end
+		if info.what ~= "C" and info.what ~= "tail" and not is_runtime_source(info.source) then
+			return level - 1
+		end
+		level = level + 1
+	end
+end
+
+local function both(f)
+	return function(first, ...)
+		if first == std then
+			return f(...)
+		end
+		return f(first, ...)
+	end
+end
+std.both = both
+
+local function set(name, f)
+	std[name] = both(f)
+end
+
+-- settings and registries
+std.space_delim = " "
+std.scene_delim = "^^"
+std.delim = "|"
+std.strip_call = true
+std.call_top = 0
+std.call_ctx = {}
+std.objects = {}
+std.tags = {}
+std.next_dynamic = -1
+std.max_dynamic = 32767
+std.tables = {}
+std.functions = {}
+std.modules = {}
+std.includes = {}
+std.files = {}
+std.__mod_hooks = {}
+std.busy = function() end
+std.debug_xref = true
+std.debug_save = false
+std.random = rawget(_G, "narvel_random")
+std.randomseed = rawget(_G, "narvel_srandom")
+std.readdir = rawget(_G, "narvel_readdir")
+std.doencfile = rawget(_G, "doencfile")
+std.initialized = false
+std.__in_init = false
+std.__in_gamefile = false
+std.__in_new = false
+std.__in_include = false
+
+-- the standard functions the runtime relies on, taken before games can change them
+std.tostr = tostring
+std.tonum = tonumber
+std.type = type
+std.setmt = setmetatable
+std.getmt = getmetatable
+std.table = table
+std.math = math
+std.string = string
+std.io = io
+std.os = os
+std.pairs = pairs
+std.next = next
+std.rawset = rawset
+std.rawget = rawget
+std.rawequal = rawequal
+std.pcall = pcall
+std.loadfile = loadfile
+std.dofile = dofile
+std.getinfo = debug.getinfo
+std.newproxy = rawget(_G, "newproxy")
+std.eval = rawget(_G, "loadstring") or load
+std.unpack = table.unpack or rawget(_G, "unpack")
+
+local unpack = std.unpack
+
+-- errors and debug output
+
+local function dprint(...)
+	local n = select("#", ...)
+	local out = {}
+	for i = 1, n do
+		out[i] = tostring((select(i, ...)))
+	end
+	io.stderr:write(table.concat(out, " "), "\n")
+	io.stderr:flush()
+end
+set("dprint", dprint)
+
+local function err(msg, lev)
+	if std.noerror then
+		dprint(msg)
+		return
+	end
+	error(msg, errpos((lev or 2) + 1))
+end
+set("err", err)
+set("errpos", function(lev)
+	return errpos((lev or 2) + 1) - 1
+end)
+
+-- random numbers
+
+set("rnd", function(...)
+	if std.random then
+		return std.random(...)
+	end
+	return math.random(...)
+end)
+
+set("rnd_seed", function(...)
+	local args = { ... }
+	for i = 1, select("#", ...) do
+		if type(args[i]) == "number" then
+			args[i] = math.floor(args[i])
+		end
+	end
+	math.randomseed(unpack(args, 1, select("#", ...)))
+	if std.randomseed then
+		return std.randomseed(...)
+	end
+end)
+
+-- module hooks
+
+local PHASES = { "init", "done", "start", "cmd", "step", "save" }
+
+-- Inserting after the last entry of equal or lower priority keeps the list
+-- sorted and stable, as appending and re-sorting would.
+local function add_hook(phase, f, prio)
+	if type(f) ~= "function" then
+		err("Wrong parameter to mod_" .. phase .. ".", 3)
+		return
+	end
+	if prio ~= nil and type(prio) ~= "number" then
+		err("Wrong prio parameter to mod_" .. phase .. ".", 3)
+		prio = nil
+	end
+	local list = std.__mod_hooks[phase]
+	if not list then
+		list = {}
+		std.__mod_hooks[phase] = list
+	end
+	local entry = { fn = f, prio = prio, unload = std.__in_include or nil }
+	local key = prio or 0
+	local pos = #list + 1
+	while pos > 1 and (list[pos - 1].prio or 0) > key do
+		pos = pos - 1
+	end
+	table.insert(list, pos, entry)
+	return entry
+end
+
+for _, phase in ipairs(PHASES) do
+	set("mod_" .. phase, function(f, prio)
+		local entry = add_hook(phase, f, prio)
+		if entry and phase == "init" and std.initialized then
+			f()
+		end
+	end)
+end
+
+set("mod_call", function(phase, ...)
+	local list = std.__mod_hooks[phase]
+	if not list then
+		return
+	end
+	local i = 1
+	while list[i] do
+		local a, b = list[i].fn(...)
+		if a ~= nil or b ~= nil then
+			return a, b
+		end
+		i = i + 1
+	end
+end)
+
+set("mod_call_rev", function(phase, ...)
+	local list = std.__mod_hooks[phase]
+	if not list then
+		return
+	end
+	for i = #list, 1, -1 do
+		local e = list[i]
+		if e then
+			local a, b = e.fn(...)
+			if a ~= nil or b ~= nil then
+				return a, b
+			end
+		end
+	end
+end)
+
+set("mod_unload", function()
+	for phase, list in pairs(std.__mod_hooks) do
+		local kept = {}
+		for _, e in ipairs(list) do
+			if not e.unload then
+				kept[#kept + 1] = e
+			end
+		end
+		std.__mod_hooks[phase] = kept
+	end
+end)
+
+set("hook", function(o, f)
+	local orig = o
+	if type(o) ~= "function" then
+		orig = function()
+			return o
+		end
+	end
+	return function(...)
+		return f(orig, ...)
+	end
+end)
+
+-- call contexts and output
+
+set("cctx", function()
+	if std.call_top > 0 then
+		return std.call_ctx[std.call_top]
+	end
+end)
+
+set("callpush", function(v)
+	local top = std.call_top + 1
+	std.call_top = top
+	std.call_ctx[top] = { self = v }
+end)
+
+set("callpop", function()
+	local top = std.call_top
+	if top <= 0 then
+		err("callpush/callpop mismatch", 2)
+		return
+	end
+	std.call_ctx[top] = nil
+	std.call_top = top - 1
+end)
+
+local function context_or_error()
+	local top = std.call_top
+	if top <= 0 then
+		error("Call from global context.", errpos(3))
+	end
+	return std.call_ctx[top]
+end
+
+local function append(ctx, ...)
+	local n = select("#", ...)
+	if n == 0 then
+		return
+	end
+	local parts = { ctx.txt }
+	for i = 1, n do
+		parts[#parts + 1] = tostring((select(i, ...)))
+	end
+	ctx.txt = table.concat(parts)
+end
+
+set("pr", function(...)
+	append(context_or_error(), ...)
+end)
+
+set("p", function(...)
+	local ctx = context_or_error()
+	append(ctx, ...)
+	if ctx.txt then
+		ctx.txt = ctx.txt .. std.space_delim
+	end
+end)
+
+set("pn", function(...)
+	local ctx = context_or_error()
+	append(ctx, ...)
+	if ctx.txt then
+		ctx.txt = ctx.txt .. "^"
+	end
+end)
+
+set("pf", function(fmt, ...)
+	local ctx = context_or_error()
+	if type(fmt) ~= "string" then
+		err("Wrong argument to std.pf: " .. tostring(fmt), 2)
+		return
+	end
+	append(ctx, string.format(fmt, ...))
+end)
+
+set("pclr", function()
+	local ctx = std.cctx()
+	if ctx then
+		ctx.txt = nil
+	end
+end)
+
+set("pget", function()
+	local ctx = std.cctx()
+	return ctx and ctx.txt
+end)
+
+set("cat", function(v, ...)
+	if v == nil or v == false then
+		return nil
+	end
+	if type(v) ~= "string" then
+		err("Wrong parameter to std.cat: " .. tostring(v), 2)
+		v = tostring(v)
+	end
+	local parts = { v }
+	for i = 1, select("#", ...) do
+		local s = select(i, ...)
+		if type(s) == "string" then
+			parts[#parts + 1] = s
+		end
+	end
+	return table.concat(parts)
+end)
+
+set("par", function(sep, ...)
+	local parts = {}
+	for i = 1, select("#", ...) do
+		local s = select(i, ...)
+		if type(s) == "string" then
+			parts[#parts + 1] = s
+		end
+	end
+	if #parts == 0 then
+		return nil
+	end
+	return table.concat(parts, sep)
+end)
+
+-- the call rule
+
+local function judge(ctx, a, b)
+	if b == nil and (a == nil or type(a) == "boolean") then
+		local verdict = a
+		if verdict == nil then
+			verdict = true
+		end
+		return ctx.txt, verdict, a
+	end
+	local verdict = b
+	if verdict == nil then
+		verdict = true
+	end
+	return a, verdict, b
+end
+
+-- A handler that raises must not leave its context on the stack, or every
+-- later command would print into it.
+local function run_handler(o, f, ...)
+	std.callpush(o)
+	local top = std.call_top
+	local ok, a, b = pcall(f, o, ...)
+	local ctx = std.call_ctx[top]
+	while std.call_top >= top do
+		std.call_ctx[std.call_top] = nil
+		std.call_top = std.call_top - 1
+	end
+	if not ok then
+		error(a, 0)
+	end
+	return judge(ctx, a, b)
+end
+
+local function method(o, name, ...)
+	if type(o) ~= "table" then
+		err("Call on non table object:" .. tostring(name), 2)
+		return
+	end
+	local v = o[name]
+	local t = type(v)
+	if v == nil then
+		return
+	elseif t == "string" or t == "boolean" or t == "table" then
+		return v, true
+	elseif t == "function" then
+		return run_handler(o, v, ...)
+	end
+	err("Method not string nor function:" .. tostring(name), 2)
+end
+set("method", method)
+
+local function strip_handler_text(s)
+	s = s:gsub("^[%^\n\r\t ]+", "")
+	s = s:gsub("[%^\n\r\t ]+$", "")
+	return s
+end
+
+set("call", function(o, name, ...)
+	if type(o) ~= "table" then
+		err("Call on non table object: " .. tostring(name), 2)
+		return
+	end
+	local txt, verdict, given = method(o, name, ...)
+	if std.strip_call and type(txt) == "string" then
+		txt = strip_handler_text(txt)
+	elseif txt == false then
+		txt = nil
+	end
+	return txt, verdict, given
+end)
+
+-- text helpers
+
+local function strip(s)
+	if type(s) == "number" then
+		s = tostring(s)
+	elseif type(s) ~= "string" then
+		return nil
+	end
+	s = s:gsub("^[ \t]+", "")
+	s = s:gsub("[ \t]+$", "")
+	return s
+end
+set("strip", strip)
+
+set("join", function(t, sep)
+	if type(t) ~= "table" or type(t[1]) ~= "string" then
+		return nil
+	end
+	return table.concat(t, sep or " ")
+end)
+
+set("split", function(s, sep)
+	local words = {}
+	if type(s) == "number" then
+		s = tostring(s)
+	elseif type(s) ~= "string" then
+		return words
+	end
+	local set_chars = (sep or " "):gsub("%W", "%%%0")
+	for run in s:gmatch("[^" .. set_chars .. "]+") do
+		words[#words + 1] = strip(run)
+	end
+	return words
+end)
+
+local function pattern_quote(c)
+	return (c:gsub("%W", "%%%0"))
+end
+
+set("esc", function(s, sym)
+	if type(s) ~= "string" then
+		return s
+	end
+	sym = sym or std.delim
+	return (s:gsub("(\\?)" .. pattern_quote(sym), function(bs)
+		if bs == "" then
+			return "\\" .. sym
+		end
+		return "\\\\" .. sym
+	end))
+end)
+
+set("unesc", function(s, sym)
+	if type(s) ~= "string" then
+		return s
+	end
+	sym = sym or std.delim
+	return (s:gsub("\\(.)", function(c)
+		if c == sym or c == "\\" then
+			return c
+		end
+		return "\\" .. c
+	end))
+end)
+
+set("savepath", function()
+	return "./"
+end)
+
+-- additions to the language's libraries
+
+math.pow = math.pow or function(x, n)
+	return x ^ n
+end
+
+math.round = function(x, n)
+	n = n or 0
+	if n == 0 then
+		return math.floor(x + 0.5)
+	end
+	local m = 10 ^ n
+	return math.floor(x * m + 0.5) / m
+end
+
+table.maxn = table.maxn or rawget(_G, "table_get_maxn") or function(t)
+	local n = 0
+	for k in pairs(t) do
+		if type(k) == "number" and k > n then
+			n = k
+		end
+	end
+	return n
+end
+string.gfind = string.gfind or string.gmatch
+math.mod = math.mod or math.fmod
+math.log10 = math.log10 or function(x)
+	return math.log(x, 10)
+end
+
+local lua51 = _VERSION == "Lua 5.1"
+
+-- Under 5.1 tables have no collection hook, so a userdata stands in for them.
+set("proxy", function(o)
+	if lua51 and std.newproxy then
+		local u = std.newproxy(true)
+		local mt = getmetatable(u)
+		mt.__index = o
+		mt.__newindex = o
+		mt.__tostring = function()
+			return tostring(o)
+		end
+		mt.__gc = function()
+			local omt = getmetatable(o)
+			if omt and omt.__gc then
+				omt.__gc(o)
+			end
+		end
+		return u
+	end
+	rawset(o, "__proxy_type", true)
+	return o
+end)
+
+set("is_proxy", function(t)
+	return type(t) == "userdata" or (type(t) == "table" and rawget(t, "__proxy_type") == true)
+end)
+
+-- sections, modules and includes
+
+-- The flag is put back even when fn raises, or an error inside an include
+-- would mark every later hook for unloading.
+set("section", function(name, fn, ...)
+	local key = "__in_" .. name
+	local prev = std[key]
+	std[key] = true
+	local res = { pcall(fn, ...) }
+	std[key] = prev or false
+	if not res[1] then
+		error(res[2], 0)
+	end
+	return res[2], res[3]
+end)
+
+local function run_file(f)
+	local chunk, msg = std.loadfile(f)
+	if not chunk then
+		error(msg, 0)
+	end
+	return chunk()
+end
+
+local function load_once(kind, registry, f, in_section)
+	if std.game and not std.__in_gamefile then
+		err("Use " .. kind .. "() only in global context", 3)
+		return
+	end
+	if type(f) ~= "string" then
+		err("Wrong argument to " .. kind .. "(): " .. tostring(f), 3)
+		return
+	end
+	if not f:find("%.lua$") then
+		f = f .. ".lua"
+	end
+	if registry[f] then
+		return
+	end
+	registry[f] = true
+	if in_section then
+		return std.section(in_section, run_file, f)
+	end
+	return run_file(f)
+end
+
+set("loadmod", function(f)
+	return load_once("loadmod", std.modules, f)
+end)
+
+set("include", function(f)
+	return load_once("include", std.includes, f, "include")
+end)
+
+setmetatable(std, {
+	__call = function(_, n)
+		return std.ref(n)
+	end,
+})

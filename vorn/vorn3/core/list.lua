@@ -1,1 +1,397 @@
--- (being written)
+-- vorn3 lists: ordered containers of objects that know their owners and tell
+-- their elements which lists hold them.
+--
+-- Members other parts use:
+--   std.list(t)                make t a list (returned unchanged when it is one)
+--   list methods: __ini(owner), sort, lookup, srch, empty, add(item, pos), del, replace,
+--     cat(other, pos), zap, for_each(fn, ...), disable/enable/close/open, attach, detach,
+--     __attach, __detach, display (descriptions), __dump(recurse) (link listing),
+--     __save(fp, prefix), __dirty(v)
+-- A list's own `__list` holds its owners; an object's `__list` holds the lists it is in.
+local std = vorn
+local err = std.err
+
+local function is_obj(v, kind)
+	return type(v) == "table" and v["__" .. (kind or "obj") .. "_type"]
+end
+
+local resolve = std.__resolve
+
+local list = {
+	__list_type = true,
+}
+std.class(list)
+std.list = list
+
+-- Lists hold their elements as raw positions; missing members come from the class.
+list.__index = list
+
+function list:__dirty(v)
+	if v == nil then
+		return rawget(self, "__dirty_flag")
+	end
+	if std.game then
+		rawset(self, "__dirty_flag", v)
+	end
+	return self
+end
+
+local function mark_dirty(self)
+	if std.game then
+		rawset(self, "__dirty_flag", true)
+	end
+end
+
+function list.new(cls, t)
+	if type(cls) ~= "table" or rawget(cls, "nam") ~= "*class*" then
+		cls, t = list, cls
+	end
+	if type(t) ~= "table" then
+		err("Wrong argument to std.list:" .. tostring(t), 3)
+		return
+	end
+	if is_obj(t, "list") then
+		return t
+	end
+	rawset(t, "__list", {})
+	return setmetatable(t, cls)
+end
+
+local function index_of(t, v)
+	for i = 1, #t do
+		if rawequal(t[i], v) then
+			return i
+		end
+	end
+end
+
+local function holders_of(o)
+	local l = rawget(o, "__list")
+	if not l then
+		l = {}
+		rawset(o, "__list", l)
+	end
+	return l
+end
+
+function list:attach(o)
+	local owners = rawget(self, "__list")
+	if not owners then
+		owners = {}
+		rawset(self, "__list", owners)
+	end
+	if not index_of(owners, o) then
+		owners[#owners + 1] = o
+	end
+end
+
+function list:detach(o)
+	local owners = rawget(self, "__list")
+	local i = owners and index_of(owners, o)
+	if i then
+		table.remove(owners, i)
+	end
+end
+
+function list:__attach(o)
+	local held = holders_of(o)
+	if not index_of(held, self) then
+		held[#held + 1] = self
+	end
+end
+
+function list:__detach(o)
+	local held = holders_of(o)
+	local i = index_of(held, self)
+	if i then
+		table.remove(held, i)
+	end
+end
+
+local function priority(o)
+	return tonumber(o.pri) or 0
+end
+
+-- Insertion sort: stable, and linear on the nearly sorted lists that one
+-- addition or deletion leaves.
+function list:sort()
+	local n = #self
+	if n < 2 then
+		return
+	end
+	local keys = {}
+	for i = 1, n do
+		keys[i] = priority(self[i])
+	end
+	for i = 2, n do
+		local k, v = keys[i], self[i]
+		local j = i - 1
+		while j >= 1 and keys[j] > k do
+			keys[j + 1] = keys[j]
+			rawset(self, j + 1, self[j])
+			j = j - 1
+		end
+		keys[j + 1] = k
+		rawset(self, j + 1, v)
+	end
+end
+
+function list:__ini(owner)
+	for i = 1, #self do
+		local item = self[i]
+		local o = resolve(item)
+		if not o then
+			local msg = "Wrong item in list: " .. tostring(item)
+			if owner then
+				msg = msg .. " in " .. tostring(std.dispof(owner))
+			end
+			err(msg, 2)
+		else
+			rawset(self, i, o)
+			self:__attach(o)
+		end
+	end
+	if owner then
+		self:attach(owner)
+	end
+	self:sort()
+end
+
+function list:lookup(item)
+	if std.is_tag(item) then
+		for i = 1, #self do
+			local o = self[i]
+			if type(o) == "table" and o.tag == item then
+				return o, i
+			end
+		end
+		return
+	end
+	local o = resolve(item)
+	if not o then
+		return
+	end
+	local i = index_of(self, o)
+	if i then
+		return o, i
+	end
+end
+
+function list:srch(item)
+	local o, i = self:lookup(item)
+	if o and o:visible() then
+		return o, i
+	end
+end
+
+function list:empty()
+	return #self == 0
+end
+
+local function insert_at(self, pos, o)
+	for i = #self, pos, -1 do
+		rawset(self, i + 1, self[i])
+	end
+	rawset(self, pos, o)
+end
+
+local function normal_position(self, pos)
+	local n = #self
+	pos = math.floor(pos)
+	if pos > n then
+		return n + 1
+	end
+	if pos < 0 then
+		pos = n + pos + 1
+	end
+	if pos <= 0 then
+		return 1
+	end
+	return pos
+end
+
+function list:add(item, pos)
+	local held = self:lookup(item)
+	if held then
+		return held
+	end
+	if pos ~= nil and type(pos) ~= "number" then
+		err("Wrong parameter to list.add:" .. tostring(pos), 2)
+		pos = nil
+	end
+	local o = resolve(item)
+	if not o then
+		err("Wrong argument to list:add(): " .. tostring(item), 2)
+		return
+	end
+	mark_dirty(self)
+	self:__attach(o)
+	if pos == nil then
+		rawset(self, #self + 1, o)
+	else
+		insert_at(self, normal_position(self, pos), o)
+	end
+	self:sort()
+	return o
+end
+
+function list:del(item)
+	local o, i = self:lookup(item)
+	if not o then
+		return
+	end
+	mark_dirty(self)
+	table.remove(self, i)
+	if not index_of(self, o) then
+		self:__detach(o)
+	end
+	self:sort()
+	return o, i
+end
+
+function list:replace(item, new)
+	local _, i = self:del(item)
+	if i then
+		return self:add(new, i)
+	end
+end
+
+function list:cat(other, pos)
+	if not is_obj(other, "list") then
+		err("Wrong argument to list:cat(): " .. tostring(other), 2)
+		return self
+	end
+	local items = {}
+	for i = 1, #other do
+		items[i] = other[i]
+	end
+	for _, o in ipairs(items) do
+		if pos then
+			self:add(o, pos)
+			pos = pos + 1
+		else
+			self:add(o)
+		end
+	end
+	return self
+end
+
+function list:zap()
+	for i = #self, 1, -1 do
+		self:del(self[i])
+	end
+	return self
+end
+
+function list:for_each(fn, ...)
+	if type(fn) ~= "function" then
+		err("Wrong parameter to list:for_each: " .. tostring(fn), 2)
+		return
+	end
+	local items = {}
+	for i = 1, #self do
+		items[i] = self[i]
+	end
+	for _, o in ipairs(items) do
+		local a, b = fn(o, ...)
+		if a ~= nil or b ~= nil then
+			return a, b
+		end
+	end
+end
+
+for _, name in ipairs { "disable", "enable", "close", "open" } do
+	list[name] = function(self)
+		for i = 1, #self do
+			local o = self[i]
+			if is_obj(o) then
+				o[name](o)
+			end
+		end
+	end
+end
+
+local function append(txt, piece)
+	if txt then
+		return txt .. std.space_delim .. piece
+	end
+	return piece
+end
+
+function list:display()
+	local txt
+	for i = 1, #self do
+		local o = self[i]
+		if txt then
+			txt = txt .. std.space_delim
+		end
+		if is_obj(o) and o:visible() then
+			local d = o:display()
+			if type(d) == "string" and o.__xref then
+				d = o:__xref(d)
+			end
+			if type(d) == "string" then
+				txt = (txt or "") .. d
+			end
+			if not o:closed() and is_obj(o.obj, "list") then
+				local inner = o.obj:display()
+				if inner then
+					txt = append(txt, inner)
+				end
+			end
+		end
+	end
+	return txt
+end
+
+local function link_entry(o)
+	local ref = o.nam
+	if type(ref) == "number" then
+		ref = "# " .. tostring(ref)
+	end
+	local disp = std.dispof(o)
+	if disp == nil then
+		return
+	end
+	return "{" .. std.esc(ref) .. std.delim .. std.esc(tostring(disp)) .. "}"
+end
+
+function list:__dump(recurse)
+	local out
+	local function put(s)
+		if s then
+			out = out and (out .. std.delim .. s) or s
+		end
+	end
+	for i = 1, #self do
+		local o = self[i]
+		if is_obj(o) and o:visible() then
+			put(link_entry(o))
+			if recurse and not o:closed() then
+				put(o:__dump(true))
+			end
+		end
+	end
+	return out
+end
+
+local function element_ref(o)
+	local nam = std.deref(o)
+	if type(nam) == "number" then
+		return string.format("%d", nam)
+	elseif type(nam) == "string" then
+		return string.format("%q", nam)
+	end
+	err("Can not do deref on: " .. tostring(o), 3)
+end
+
+function list:__save(fp, prefix)
+	if not rawget(self, "__dirty_flag") then
+		return
+	end
+	local refs = {}
+	for i = 1, #self do
+		refs[#refs + 1] = element_ref(self[i]) or "nil"
+	end
+	fp:write(string.format("%s = std.list { %s }:__dirty(true)\n", prefix, table.concat(refs, ", ")))
+end
