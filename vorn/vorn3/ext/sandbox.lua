@@ -1,0 +1,239 @@
+-- The boundary between a game and the player's files: changes on disk only
+-- below the save and game folders, no programs, no native code, no binary
+-- chunks, and the debug library only under DEBUG. Loaded once, by the init
+-- hook of the interface object; off with STANDALONE or without the paths file.
+--
+-- The originals are kept in upvalues of this chunk only; with `debug` gone
+-- nothing reaches them.
+local std = vorn
+local narvel = std.ref '@narvel'
+
+if STANDALONE or not narvel or not narvel.gamepath then
+	return false
+end
+
+local realpath = narvel_realpath
+local save_dir = narvel.savepath and narvel.savepath()
+local game_dir = narvel.gamepath()
+
+local function inside(path, dir)
+	if type(dir) ~= 'string' then return false end
+	local root = realpath(dir)
+	if not root then return false end
+	if root:sub(-1) ~= '/' then root = root .. '/' end
+	return path:sub(1, #root) == root
+end
+
+-- Only names that resolve below the save or the game folder may be changed.
+local function allowed(name)
+	if type(name) == 'number' then name = tostring(name) end
+	if type(name) ~= 'string' then return false end
+	local path = realpath(name)
+	if not path then return false end
+	if not realpath(save_dir or '') then return false end
+	return inside(path, save_dir) or inside(path, game_dir)
+end
+
+-- Raised directly, not through err: noerror must not turn a refusal into
+-- a warning after which the operation goes ahead.
+local function deny(what, detail)
+	-- level 3: the game's line that called the wrapped function
+	error('Access denied (' .. what .. '): ' .. detail, 3)
+end
+
+local function text(v)
+	return std.tostr(v)
+end
+
+------------------------------------------------------------------------
+-- Files
+
+local io_open, io_output = io.open, io.output
+local os_remove, os_rename = os.remove, os.rename
+
+local function writes(mode)
+	return type(mode) == 'string' and mode:find('[aw+]') ~= nil
+end
+
+io.open = function(name, mode, ...)
+	if writes(mode) and not allowed(std.game_path(name)) then
+		deny('write', text(name))
+	end
+	return io_open(name, mode, ...)
+end
+
+io.output = function(file, ...)
+	if type(file) == 'string' and not allowed(file) then
+		deny('output', file)
+	end
+	return io_output(file, ...)
+end
+
+os.remove = function(name, ...)
+	if type(name) == 'string' and not allowed(name) then
+		deny('remove', name)
+	end
+	return os_remove(name, ...)
+end
+
+os.rename = function(old, new, ...)
+	if not allowed(old) or not allowed(new) then
+		deny('rename', text(old) .. ', ' .. text(new))
+	end
+	return os_rename(old, new, ...)
+end
+
+------------------------------------------------------------------------
+-- Programs and temporary files
+
+local function refuse(what)
+	return function(command)
+		if command == nil then
+			print('Warning: trying to do ' .. what)
+		else
+			print('Warning: trying to do ' .. what .. ': ' .. text(command))
+		end
+	end
+end
+
+os.execute = refuse 'os.execute'
+io.popen = refuse 'io.popen'
+os.tmpname = function() print 'Warning: trying to do os.tmpname' end
+io.tmpfile = function() print 'Warning: trying to do io.tmpfile' end
+
+------------------------------------------------------------------------
+-- Chunks: source text only. A binary chunk is unchecked machine-level
+-- input to the interpreter and would undo everything above.
+
+local loadstring_orig = loadstring
+local load_orig = load
+local setfenv_orig = setfenv
+
+local function is_binary(src)
+	return src:byte(1) == 27
+end
+
+local function gather(chunk)
+	if type(chunk) == 'string' then return chunk end
+	local parts = {}
+	while true do
+		local piece = chunk()
+		if piece == nil or piece == '' then break end
+		if type(piece) ~= 'string' then return nil, 'reader function must return a string' end
+		parts[#parts + 1] = piece
+	end
+	return table.concat(parts)
+end
+
+local function compile(src, name, env)
+	if is_binary(src) then
+		return nil, 'attempt to load a binary chunk'
+	end
+	if setfenv_orig and loadstring_orig then
+		local f, e = loadstring_orig(src, name)
+		if f and env ~= nil then setfenv_orig(f, env) end
+		return f, e
+	end
+	return load_orig(src, name, 't', env)
+end
+
+local function safe_load(chunk, name, _, env)
+	local src, e = gather(chunk)
+	if not src then return nil, e end
+	return compile(src, name or (type(chunk) == 'string' and chunk) or '=(load)', env)
+end
+
+local function read_file(name)
+	if name == nil then return io.read('*a') end
+	local f, e = io_open(name, 'rb')
+	if not f then return nil, e end
+	local src = f:read('*a')
+	f:close()
+	return src
+end
+
+local function safe_loadfile(name, _, env)
+	local src, e = read_file(name)
+	if not src then return nil, e end
+	if src:sub(1, 1) == '#' then src = '--' .. src end -- a "#!" line
+	return compile(src, '@' .. (name or 'stdin'), env)
+end
+
+local function safe_dofile(name)
+	local f, e = safe_loadfile(name)
+	if not f then error(e, 2) end
+	return f()
+end
+
+load = safe_load
+if loadstring then loadstring = function(s, name) return safe_load(s, name) end end
+loadfile = safe_loadfile
+dofile = safe_dofile
+std.eval = loadstring or load
+std.loadfile = safe_loadfile
+std.dofile = safe_dofile
+
+------------------------------------------------------------------------
+-- Modules: Lua files only, found along the path the host set.
+
+local pkg = package
+local searchers = pkg.searchers or pkg.loaders
+
+local function search_lua(modname)
+	local file = modname:gsub('%.', '/')
+	local tried = {}
+	for template in pkg.path:gmatch('[^;]+') do
+		local path = template:gsub('%?', file)
+		local f = io_open(path, 'r')
+		if f then
+			f:close()
+			local chunk, e = safe_loadfile(path)
+			if not chunk then
+				error("error loading module '" .. modname .. "' from file '" .. path .. "':\n\t" .. e, 0)
+			end
+			return chunk, path
+		end
+		tried[#tried + 1] = "\n\tno file '" .. path .. "'"
+	end
+	return table.concat(tried)
+end
+
+local preload = pkg.preload
+for k in pairs(preload) do preload[k] = nil end
+pkg.preload = {}
+pkg.cpath = ''
+pkg.loadlib = nil
+for i = #searchers, 3, -1 do searchers[i] = nil end
+searchers[2] = search_lua
+
+local loaded = pkg.loaded
+loaded.package = nil
+loaded.ffi = nil
+for name in pairs(loaded) do
+	if name:find('^jit%.') then loaded[name] = nil end
+end
+rawset(_G, 'package', nil)
+
+------------------------------------------------------------------------
+-- Debugging
+
+-- Besides the library itself, namespace members that hold it or one of its
+-- functions (other than getinfo, which the core uses) go too.
+local function is_debug_member(v, lib)
+	if v == lib then return true end
+	for name, f in pairs(lib) do
+		if v == f and name ~= 'getinfo' then return true end
+	end
+	return false
+end
+
+if not DEBUG then
+	local lib = debug
+	loaded.debug = nil
+	rawset(_G, 'debug', nil)
+	for k, v in pairs(std) do
+		if is_debug_member(v, lib) then std[k] = nil end
+	end
+end
+
+return true
