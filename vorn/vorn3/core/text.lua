@@ -1,1 +1,307 @@
--- (being written)
+-- Text references and the formatter.
+--
+-- Namespace functions: fmt, for_each_xref, for_each_xref_outer, cacheable.
+-- Object method: __xref (binds a description's links to its object).
+-- Every scan here is a single left-to-right walk over the text, so the
+-- formatter stays linear in the length of a text without substitutions.
+local std = vorn
+
+local BACKSLASH, OPEN, CLOSE = 92, 123, 125
+
+-- Drops a leading namespace argument, so std:f(x) and std.f(x) agree.
+local function args(...)
+	if (...) == std and select('#', ...) > 0 then return select(2, ...) end
+	return ...
+end
+
+-- The position of the first unescaped `ch` in s at or after `from`.
+-- A backslash escapes the character after it, itself included.
+local function find_unescaped(s, ch, from)
+	local i = from or 1
+	local pat = '[\\' .. ch:gsub('%p', '%%%0') .. ']'
+	while true do
+		local j = s:find(pat, i)
+		if not j then return end
+		if s:byte(j) == BACKSLASH then
+			i = j + 2
+		else
+			return j
+		end
+	end
+end
+
+------------------------------------------------------------------------
+-- Groups
+
+-- Replaces every innermost group "{...}" (non-empty, no unescaped brace
+-- inside) by fn(group); a result of nothing keeps the group.
+local function for_each_xref(s, fn)
+	local out, pos, open, i = {}, 1, nil, 1
+	while true do
+		local j = s:find('[\\{}]', i)
+		if not j then break end
+		local c = s:byte(j)
+		if c == BACKSLASH then
+			i = j + 2
+		elseif c == OPEN then
+			open, i = j, j + 1
+		else
+			if open and j > open + 1 then
+				local g = s:sub(open, j)
+				local r = fn(g)
+				if r == nil or r == false then r = g end
+				out[#out + 1] = s:sub(pos, open - 1)
+				out[#out + 1] = std.tostr(r)
+				pos = j + 1
+			end
+			open, i = nil, j + 1
+		end
+	end
+	if pos == 1 then return s end
+	out[#out + 1] = s:sub(pos)
+	return table.concat(out)
+end
+
+function std.for_each_xref(...)
+	return for_each_xref(args(...))
+end
+
+-- Replaces every outermost balanced group by fn(group). The scan goes on
+-- after the group it replaced, never into what fn gave back.
+local function for_each_xref_outer(s, fn)
+	local out, pos, depth, start, i = {}, 1, 0, nil, 1
+	while true do
+		local j = s:find('[\\{}]', i)
+		if not j then break end
+		local c = s:byte(j)
+		if c == BACKSLASH then
+			i = j + 2
+		elseif c == OPEN then
+			if depth == 0 then start = j end
+			depth, i = depth + 1, j + 1
+		else
+			if depth > 0 then
+				depth = depth - 1
+				if depth == 0 then
+					local g = s:sub(start, j)
+					local r = fn(g)
+					if r == nil or r == false then r = g end
+					out[#out + 1] = s:sub(pos, start - 1)
+					out[#out + 1] = std.tostr(r)
+					pos = j + 1
+				end
+			end
+			i = j + 1
+		end
+	end
+	if depth > 0 then
+		std.err("Unpaired '{' in:" .. s, 3)
+	end
+	if pos == 1 then return s end
+	out[#out + 1] = s:sub(pos)
+	return table.concat(out)
+end
+
+function std.for_each_xref_outer(...)
+	return for_each_xref_outer(args(...))
+end
+
+-- The characters of s outside any nested group.
+local function top_level(s)
+	local out, pos, depth, i = {}, 1, 0, 1
+	while true do
+		local j = s:find('[\\{}]', i)
+		if not j then break end
+		local c = s:byte(j)
+		if c == BACKSLASH then
+			i = j + 2
+		elseif c == OPEN then
+			if depth == 0 then out[#out + 1] = s:sub(pos, j - 1) end
+			depth, i = depth + 1, j + 1
+		else
+			if depth > 0 then
+				depth = depth - 1
+				if depth == 0 then pos = j + 1 end
+			end
+			i = j + 1
+		end
+	end
+	if depth == 0 then out[#out + 1] = s:sub(pos) end
+	return table.concat(out)
+end
+
+------------------------------------------------------------------------
+-- Binding a description to its object
+
+local function reference_of(o)
+	local nam = o.nam
+	if type(nam) == 'number' then return '# ' .. std.tostr(nam) end
+	return std.tostr(nam)
+end
+
+function std.obj.__xref(s, str, force)
+	if type(str) ~= 'string' then return end
+	local ref = std.esc(reference_of(s))
+	local delim = std.delim
+	local found = false
+	local r = for_each_xref_outer(str, function(g)
+		found = true
+		local inner = g:sub(2, -2)
+		if find_unescaped(top_level(inner), delim) then return g end
+		return '{' .. ref .. delim .. inner .. '}'
+	end)
+	if not found and force then
+		r = '{' .. ref .. delim .. str .. '}'
+	end
+	return r
+end
+
+------------------------------------------------------------------------
+-- Reading a reference
+
+-- "@name args" and "$name args": the object and its parsed arguments.
+local function system_ref(ref)
+	local name, rest = ref:match('^([^ \t]*)[ \t](.*)$')
+	if not name then return std.ref(ref), {} end
+	local words = std.parse_cmd(std.strip(rest)) or {}
+	return std.ref(name), words
+end
+
+local function object_of(ref)
+	if ref:sub(1, 1) == '@' or ref:find('$', 1, true) then
+		return system_ref(ref)
+	end
+	local num = ref:match('^# ([%-%d]+)$')
+	if num and tonumber(num) then return std.ref(tonumber(num)), {} end
+	if std.is_tag(ref) then
+		local room = std.here()
+		return room and (room:lookup(ref)), {}
+	end
+	return std.ref(ref), {}
+end
+
+-- Turns one link into output. `pass` records that a substitution ran.
+local function resolve_link(ref, text, pass)
+	ref = std.strip(ref) or ''
+	local o, a = object_of(ref)
+	if not std.is_obj(o) then
+		if std.debug_xref then
+			std.err("Wrong object in xref: " .. ref, 3)
+		else
+			std.dprint("Wrong xref: " .. ref)
+		end
+		return text
+	end
+	local n = #a
+	if std.is_system(o) and std.tostr(o.nam):sub(1, 1) == '$' then
+		a[n + 1] = text
+		pass.subst = true
+		local r, v = std.method(o, 'act', std.unpack(a, 1, n + 1))
+		if v == nil or v == false then return text end
+		if r == nil then return '' end
+		return std.tostr(r)
+	end
+	local r = std.ref('@iface'):xref(text, o, std.unpack(a, 1, n))
+	if r == nil then return '' end
+	return std.tostr(r)
+end
+
+------------------------------------------------------------------------
+-- The formatter
+
+-- Normalises blanks and line breaks: runs of blanks become one space,
+-- "^" a newline, "\^" a plain "^"; a line does not start with blanks.
+local function layout(s)
+	s = s:gsub('[ \t\n]+', std.space_delim)
+	s = s:gsub('\\?%^', function(m)
+		if m == '^' then return '\n' end
+		return '^'
+	end)
+	return (s:gsub('\n[ \t]+', '\n'))
+end
+
+-- Hides the reference of every innermost group behind its number in refs.
+local function hide_refs(s, refs)
+	local delim = std.delim
+	return for_each_xref(s, function(g)
+		local content = g:sub(2, -2)
+		if content:sub(1, #delim) == delim then return g end
+		local k = find_unescaped(content, delim)
+		local ref, rest = content, ''
+		if k then
+			ref, rest = content:sub(1, k - 1), content:sub(k + #delim)
+		end
+		refs[#refs + 1] = ref
+		return '{' .. #refs .. delim .. rest .. '}'
+	end)
+end
+
+local function resolve_refs(s, refs, pass)
+	local delim = std.delim
+	return for_each_xref(s, function(g)
+		local num, rest = g:match('^{(%d+)(.*)}$')
+		if not num or rest:sub(1, #delim) ~= delim then return end
+		local ref = refs[tonumber(num)]
+		if not ref then return end
+		local text = std.unesc(rest:sub(#delim + 1), delim)
+		return resolve_link(std.unesc(ref, delim), text, pass)
+	end)
+end
+
+-- A substitution that keeps producing substitutions would never end; past
+-- this many passes the text is left as it stands.
+local MAX_PASSES = 64
+
+local function fmt(str, filter, state)
+	if type(str) ~= 'string' then return end
+	str = layout(str)
+	local first, passes = true, 0
+	repeat
+		passes = passes + 1
+		local refs, pass = {}, { subst = false }
+		str = hide_refs(str, refs)
+		if first and type(filter) == 'function' then
+			local filtered = filter(str, state)
+			if type(filtered) == 'string' then str = filtered end
+		end
+		first = false
+		str = resolve_refs(str, refs, pass)
+	until not pass.subst or passes >= MAX_PASSES
+	str = str:gsub('\\([{}])', '%1')
+	if state then
+		local d = std.delim:gsub('%p', '%%%0')
+		str = str:gsub('\\' .. d, std.delim)
+	end
+	return str
+end
+
+function std.fmt(...)
+	return fmt(args(...))
+end
+
+------------------------------------------------------------------------
+-- Per-command cache
+
+local NOTHING, RUNNING = {}, {}
+
+function std.cacheable(...)
+	local key, f = args(...)
+	return function(...)
+		local cache = std.cache
+		if type(cache) ~= 'table' then
+			cache = {}
+			std.cache = cache
+		end
+		local v = cache[key]
+		if v == RUNNING or v == NOTHING then return end
+		if v ~= nil then return v end
+		cache[key] = RUNNING
+		local r = f(...)
+		local keep = r
+		if r == nil then keep = NOTHING end
+		cache[key] = keep
+		-- `f` may have run a command of its own, which started a new cache.
+		if type(std.cache) == 'table' then std.cache[key] = keep end
+		return r
+	end
+end

@@ -1,1 +1,511 @@
--- (being written)
+-- Rooms, the world object and players: the walk, the step cycle and the screen.
+--
+-- Classes made here: `room`, `world`, `player`.
+-- Namespace functions: `me`, `here`.
+-- room: from, visited, visits, visible, srch, lookup, scene, display, __dump.
+-- world: time, lifeon, lifeoff, live, set_pl, reaction, lastreact, events,
+--   lastdisp, life, step, display, ini, __ini, __start, cmd, aftertak.
+-- player: where, inventory, have, lookup, moved, need_scene, look, walk,
+--   walkin, walkout, __ini (the action methods live in core/commands.lua).
+-- The command words other than "look" are added to `vorn.__cmd_words` by
+-- core/commands.lua; the frame dispatches on that table.
+local std = vorn
+
+local function iface()
+	return std.ref '@iface'
+end
+
+-- Handlers under way, per object; kept out of the objects so nothing of it
+-- is saved, and dropped at every command so an error inside a handler
+-- cannot leave a guard stuck.
+local under_way = setmetatable({}, { __mode = 'k' })
+
+local function guard(o, what)
+	local g = under_way[o]
+	if not g then
+		g = {}
+		under_way[o] = g
+	end
+	return g, g[what]
+end
+
+local function join(sep, ...)
+	return std.par(sep, ...)
+end
+
+local function piece(v)
+	if type(v) == 'string' then return v end
+	return false
+end
+
+------------------------------------------------------------------------
+-- Rooms
+
+std.room = std.class({
+	__room_type = true,
+	new = function(self, v)
+		if type(v) ~= 'table' then
+			std.err("Wrong argument to std.room:" .. std.tostr(v), 2)
+		end
+		if v.way == nil then v.way = {} end
+		if type(v.way) ~= 'table' then
+			std.err("Wrong .way attr in object:" .. std.tostr(v.nam), 2)
+		end
+		v.way = std.list(v.way)
+		return std.obj.new(self, v)
+	end,
+	from = function(s)
+		return s.__from or s
+	end,
+	visited = function(s)
+		return s.__visits
+	end,
+	visits = function(s)
+		return s.__visits or 0
+	end,
+	visible = function(s)
+		return not s:disabled() and not s:closed()
+	end,
+	srch = function(s, w)
+		local r, l, i = std.obj.srch(s, w)
+		if r then return r, l, i end
+		r, i = s.way:lookup(w)
+		if not r or r:disabled() or r:closed() then return end
+		return r, s.way, i
+	end,
+	lookup = function(s, w)
+		local r, l, i = std.obj.lookup(s, w)
+		if r then return r, l, i end
+		r, i = s.way:lookup(w)
+		if r then return r, s.way, i end
+	end,
+	scene = function(s)
+		local title = iface():title(std.titleof(s))
+		local dsc = std.call(s, 'dsc')
+		return join(std.scene_delim, piece(title), piece(dsc))
+	end,
+	display = function(s)
+		local decor = std.call(s, 'decor')
+		return join(std.scene_delim, piece(decor), piece(s.obj:display()))
+	end,
+	__dump = function(s)
+		return s.way:__dump()
+	end,
+}, std.obj)
+
+------------------------------------------------------------------------
+-- Namespace helpers
+
+local function world()
+	return std.game or std.ref 'game'
+end
+
+function std.me()
+	local w = world()
+	return w and std.ref(w.player)
+end
+
+function std.here()
+	local pl = std.me()
+	return pl and std.ref(pl.room)
+end
+
+------------------------------------------------------------------------
+-- Players
+
+-- Moved and need-scene flags share one shape of getter/setter.
+local function flag(field, msg)
+	return function(s, v)
+		local old = s[field] or false
+		if v == nil then return old end
+		if type(v) ~= 'boolean' then
+			std.err(msg .. std.tostr(v), 2)
+			return old
+		end
+		s[field] = v
+		return old
+	end
+end
+
+local walk -- the walk sequence, below
+
+std.player = std.class({
+	__player_type = true,
+	new = function(self, v)
+		if type(v) ~= 'table' then
+			std.err("Wrong argument to std.pl:" .. std.tostr(v), 2)
+		end
+		if v.room == nil then v.room = 'main' end
+		return std.obj.new(self, v)
+	end,
+	where = function(s, t)
+		local r = std.ref(s.room)
+		if type(t) == 'table' then t[#t + 1] = r end
+		return r
+	end,
+	inventory = function(s)
+		return s.obj
+	end,
+	have = function(s, w)
+		local o, i = s.obj:lookup(w)
+		if not o or o:disabled() then return end
+		return o, i
+	end,
+	lookup = function(s, w)
+		local r, l, i = std.obj.lookup(s, w)
+		if r then return r, l, i end
+		r, i = s.obj:lookup(w)
+		if r then return r, s.obj, i end
+	end,
+	moved = flag('__moved', "Wrong parameter to player:moved: "),
+	need_scene = flag('__need_scene', "Wrong parameter to player:need_scene: "),
+	look = function(s)
+		local r = s:where()
+		local scene = s:need_scene() and r:scene()
+		return join(std.scene_delim, piece(scene), piece(r:display()))
+	end,
+	walk = function(s, w, doexit, doenter, dofrom)
+		return walk(s, w, doexit, doenter, dofrom)
+	end,
+	walkin = function(s, w, dofrom)
+		return walk(s, w, false, nil, dofrom)
+	end,
+	walkout = function(s, w, dofrom)
+		if w == nil then w = s:where():from() end
+		return walk(s, w, nil, false, dofrom)
+	end,
+	__ini = function(s, load)
+		local r = std.ref(s.room)
+		if not std.is_obj(r) then
+			std.err("Wrong player location: " .. std.tostr(s), 2)
+		elseif s.room ~= r then
+			s.room = r
+		end
+		return std.obj.__ini(s, load)
+	end,
+}, std.obj)
+
+------------------------------------------------------------------------
+-- The walk
+
+local function walk_state(pl, target)
+	local st = { pl = pl, was_moved = pl.__moved, txt = nil }
+	function st.add(t)
+		if type(t) == 'string' then
+			st.txt = std.par(std.scene_delim, st.txt or false, t)
+		end
+	end
+	-- A veto or a handler that walked elsewhere ends the walk where it stands.
+	function st.stops(v)
+		return v == false or pl.__moved
+	end
+	function st.stop()
+		if not pl.__moved then pl.__moved = st.was_moved or false end
+		return st.txt, true
+	end
+	return st
+end
+
+-- Calls a handler unless the same handler of this player's walk is running.
+local function guarded(pl, what, o, name, ...)
+	local g, busy = guard(pl, what)
+	if busy then return nil, nil, true end
+	g[what] = true
+	local t, v = std.call(o, name, ...)
+	g[what] = nil
+	return t, v
+end
+
+walk = function(pl, w, doexit, doenter, dofrom)
+	local st = walk_state(pl)
+	pl.__moved = false
+	local T = std.is_obj(w) and w or std.ref(w)
+	if not std.is_obj(T) then
+		std.err("Wrong parameter to walk: " .. std.tostr(w), 3)
+		return
+	end
+	local F = pl:where()
+	local g = world()
+	local t, v, skipped
+
+	t, v = std.call(g, 'onwalk', F, T)
+	st.add(t)
+	if st.stops(v) then return st.stop() end
+
+	t, v = std.call(T, 'onwalk', F)
+	st.add(t)
+	if st.stops(v) then return st.stop() end
+
+	if doexit ~= false then
+		t, v, skipped = guarded(pl, 'onexit', F, 'onexit', T)
+		if not skipped then
+			st.add(t)
+			if st.stops(v) then return st.stop() end
+		end
+	end
+
+	if doenter ~= false then
+		t, v = std.call(T, 'onenter', pl:where())
+		st.add(t)
+		if st.stops(v) then return st.stop() end
+	end
+
+	if doexit ~= false then
+		t, v, skipped = guarded(pl, 'exit', F, 'exit', T)
+		if not skipped then
+			st.add(t)
+			if pl.__moved then return st.txt, true end
+		end
+	end
+
+	pl.room = T
+	if dofrom ~= false then
+		if T ~= F then
+			T.__from = F
+		elseif not T.__from then
+			T.__from = F
+		end
+	end
+
+	if doenter ~= false then
+		t = std.call(T, 'enter', F)
+		st.add(t)
+		if pl.__moved then return st.txt, true end
+	end
+
+	T.__visits = (T.__visits or 0) + 1
+	pl:need_scene(true)
+	pl.__moved = true
+
+	t = guarded(pl, 'afterwalk', g, 'afterwalk', F, T)
+	st.add(t)
+	return st.txt, true
+end
+
+------------------------------------------------------------------------
+-- The world
+
+-- Registered objects in a fixed order (numbers, then names), so that
+-- initialisation does not depend on the hash order of the registry.
+local function registered()
+	local list = {}
+	for k, o in std.pairs(std.objects) do
+		if o then list[#list + 1] = { k = k, o = o } end
+	end
+	table.sort(list, function(a, b)
+		local ta, tb = type(a.k), type(b.k)
+		if ta ~= tb then return ta == 'number' end
+		return a.k < b.k
+	end)
+	for i = 1, #list do list[i] = list[i].o end
+	return list
+end
+
+local function text_slot(field)
+	return function(s, v)
+		local old = s[field]
+		if v ~= nil then s[field] = v end
+		if old == false then return nil end
+		return old
+	end
+end
+
+local initialising = setmetatable({}, { __mode = 'k' })
+
+local function run_game_init(load)
+	local init = rawget(_G, 'init')
+	if type(init) ~= 'function' then return end
+	std.__in_init = {}
+	init()
+	local made = std.__in_init
+	std.__in_init = false
+	for _, o in ipairs(made) do
+		o:__ini(load)
+	end
+end
+
+std.world = std.class({
+	__game_type = true,
+	new = function(self, v)
+		if type(v) ~= 'table' then
+			std.err("Wrong argument to std.pl:" .. std.tostr(v), 2)
+		end
+		if v.player == nil then v.player = 'player' end
+		if v.lifes == nil then v.lifes = {} end
+		v.lifes = std.list(v.lifes)
+		return std.obj.new(self, v)
+	end,
+	time = function(s, n)
+		local old = s.__time or 0
+		if n ~= nil then
+			if type(n) ~= 'number' then
+				std.err("Wrong parameter to game:time: " .. std.tostr(n), 2)
+				return old
+			end
+			s.__time = n
+		end
+		return old
+	end,
+	lifeon = function(s, o, pos)
+		if o ~= nil then return s.lifes:add(o, pos) end
+		s.__lifeoff = false
+	end,
+	lifeoff = function(s, o)
+		if o ~= nil then return s.lifes:del(o) end
+		s.__lifeoff = true
+	end,
+	live = function(s, o)
+		if o ~= nil then return s.lifes:lookup(o) end
+		return not s.__lifeoff
+	end,
+	set_pl = function(s, pl)
+		if type(pl) ~= 'table' and pl ~= nil then pl = std.ref(pl) end
+		if not std.is_obj(pl, 'player') then
+			std.err("Wrong parameter to game:set_pl(): " .. std.tostr(pl), 2)
+			return
+		end
+		s.player = pl
+		pl:need_scene(true)
+	end,
+	reaction = text_slot('__reaction'),
+	lastreact = text_slot('__lreaction'),
+	lastdisp = text_slot('__lastdisp'),
+	events = function(s, a, p)
+		local oa, op = s.__aevents, s.__pevents
+		if a ~= nil then s.__aevents = a end
+		if p ~= nil then s.__pevents = p end
+		return oa or nil, op or nil
+	end,
+	life = function(s)
+		s:events(false, false)
+		if s.__lifeoff then return end
+		local copy = {}
+		for i = 1, #s.lifes do copy[i] = s.lifes[i] end
+		for _, o in ipairs(copy) do
+			if not o:disabled() then
+				local t, v, raw = std.call(o, 'life')
+				if type(t) == 'string' then
+					local field = raw == true and '__aevents' or '__pevents'
+					s[field] = std.par(std.space_delim, s[field] or false, t)
+				end
+				if v == false then break end
+			end
+		end
+	end,
+	step = function(s)
+		s:life()
+		s.__time = s:time() + 1
+	end,
+	display = function(s, full)
+		local txt
+		if full == true then
+			local em = function(t)
+				if type(t) ~= 'string' then return false end
+				return piece(iface():em(t))
+			end
+			local ae, pe = s:events()
+			txt = join(std.scene_delim, em(s:reaction()), em(ae),
+				piece(std.me():look()), em(pe))
+		else
+			txt = piece(s:reaction())
+		end
+		return txt or ''
+	end,
+	ini = function(s, load)
+		if initialising[s] then return end
+		initialising[s] = true
+		std.obj.__ini(s, load)
+		initialising[s] = nil
+		local pl = std.ref(s.player)
+		if not std.is_obj(pl) then
+			std.err("Wrong player", 2)
+			return
+		end
+		if s.player ~= pl then s.player = pl end
+		local all = registered()
+		for _, o in ipairs(all) do rawset(o, '__list', {}) end
+		for _, o in ipairs(all) do
+			if o ~= s then o:__ini(load) end
+		end
+		if not std.game then
+			run_game_init(load)
+			std.game = s
+		end
+		return std.fmt((std.method(s, 'dsc')))
+	end,
+	__ini = function(s, load)
+		return s:ini(load)
+	end,
+	__start = function(s, load)
+		std.mod_call('start', load)
+		local start = rawget(_G, 'start')
+		if type(start) == 'function' then start(load) end
+		s.__started = true
+		if load then return end
+		local pl = std.ref(s.player)
+		local r = pl:where()
+		if r.__from then return nil, true end
+		return pl:walkin(r)
+	end,
+	aftertak = function(s, o)
+		o = std.ref(o)
+		o:remove()
+		std.me().obj:add(o)
+	end,
+}, std.obj)
+
+------------------------------------------------------------------------
+-- The command frame
+
+std.__cmd_words = std.__cmd_words or {}
+
+std.__cmd_words.look = function(s)
+	if not s.__started then return s:__start() end
+	std.me():need_scene(true)
+	return nil, true
+end
+
+-- Steps 5 to 7 of the frame: no reaction, a stopped command, or a step.
+local function finish(s, word, r, v)
+	if r == nil and v == nil then v = false end
+	if v == false or std.abort_cmd then
+		if word == 'save' then
+			std.mod_call('step')
+		else
+			std.mod_call('step', v)
+		end
+		return r, v
+	end
+	local g = std.game or s
+	g:reaction(r or false)
+	if v == true then g:step() end
+	std.mod_call('step', v)
+	local txt = g:display(v)
+	if v == true then
+		g:lastreact(g:reaction() or false)
+		g:lastdisp(txt)
+	end
+	return txt, v
+end
+
+function std.world.cmd(s, words)
+	local pl = std.ref(s.player)
+	if not std.is_obj(pl) then
+		std.err("Wrong player object.", 2)
+		return
+	end
+	under_way = setmetatable({}, { __mode = 'k' })
+	pl:moved(false)
+	pl:need_scene(false)
+	std.abort_cmd = false
+	local r, v = std.mod_call('cmd', words)
+	if r ~= nil or v ~= nil then return finish(s, words[1], r, v) end
+	local word = words[1]
+	if word == nil then word = 'look' end
+	local branch = std.__cmd_words[word]
+	if not branch then return finish(s, word, nil, nil) end
+	local early
+	r, v, early = branch(s, words)
+	if early then return nil, false end
+	return finish(s, word, r, v)
+end
