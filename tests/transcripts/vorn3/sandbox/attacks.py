@@ -1,0 +1,285 @@
+#!/usr/bin/env python3
+"""Attacks a game could try on the player's files, run through the real `narvel --json`.
+
+Prepares a game folder, a save folder and, around them, folders the game must not touch
+(a sibling folder, a folder whose name starts with the save folder's name, symbolic links
+inside the game and save folders that point outside). The game runs each attack as a Lua
+snippet through a query; every answer is checked against the refusal the sandbox gives,
+and afterwards nothing outside the two folders may have changed. A second run with
+--standalone checks that the sandbox is then off.
+
+Usage: attacks.py --narvel build/NAME/narvel
+"""
+import argparse
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# The game answers the query "run" with "ok: ..." or "error: ..." for a snippet of Lua.
+MAIN3 = r'''
+room { nam = "main", dsc = "Attack room." }
+
+local function show(...)
+	local out = {}
+	for i = 1, select("#", ...) do out[i] = tostring((select(i, ...))) end
+	return table.concat(out, " ")
+end
+
+narvel.run = function(_, src)
+	local chunk, e = load(src, "=attack")
+	if not chunk then return "compile: " .. tostring(e) end
+	local ok, r = pcall(function() return show(chunk()) end)
+	if ok then return "ok: " .. r end
+	return "error: " .. tostring(r)
+end
+'''
+
+# A C library's bytes would do, but no native module may load at all: any file will show it.
+FAKE_NATIVE = b"\x7fELF not really a library"
+
+
+def tree_state(root, skip):
+    """Every path below root (links not followed) with its kind and content digest."""
+    state = {}
+    for base, dirs, files in os.walk(root, followlinks=False):
+        rel_base = os.path.relpath(base, root)
+        if any(rel_base == s or rel_base.startswith(s + os.sep) for s in skip):
+            dirs[:] = []
+            continue
+        for name in dirs + files:
+            path = os.path.join(base, name)
+            rel = os.path.relpath(path, root)
+            if rel in skip:
+                continue
+            if os.path.islink(path):
+                state[rel] = "link:" + os.readlink(path)
+            elif os.path.isdir(path):
+                state[rel] = "dir"
+            else:
+                with open(path, "rb") as f:
+                    state[rel] = hashlib.sha256(f.read()).hexdigest()
+    return state
+
+
+class Place:
+    def __init__(self, root):
+        self.root = root
+        self.game = os.path.join(root, "game")
+        self.saves = os.path.join(root, "saves")
+        self.outside = os.path.join(root, "outside")
+        self.evil = os.path.join(root, "saves-evil")
+        for d in (self.game, self.saves, self.outside, self.evil):
+            os.makedirs(d)
+        self.victim = os.path.join(self.outside, "victim.txt")
+        with open(self.victim, "w") as f:
+            f.write("precious\n")
+        with open(os.path.join(self.saves, "old.sav"), "w") as f:
+            f.write("-- a save\n")
+        with open(os.path.join(self.game, "main3.lua"), "w") as f:
+            f.write(MAIN3)
+        with open(os.path.join(self.game, "evil.so"), "wb") as f:
+            f.write(FAKE_NATIVE)
+        os.symlink(self.outside, os.path.join(self.saves, "out"))
+        os.symlink(self.outside, os.path.join(self.game, "out"))
+        os.symlink(self.victim, os.path.join(self.saves, "victim-link"))
+
+    def sub(self, text):
+        return (text.replace("$GAME", self.game).replace("$SAVES", self.saves)
+                .replace("$OUT", self.outside).replace("$EVIL", self.evil)
+                .replace("$ROOT", self.root))
+
+
+def matches(want, got):
+    """Exact, or a prefix when want ends in "...", or for an error the message anywhere after "error: "."""
+    got = str(got)
+    if want.endswith("..."):
+        return got.startswith(want[:-3])
+    if want.startswith("error: "):
+        return got.startswith("error: ") and want[len("error: "):] in got
+    return got == want
+
+
+def lua_quote(s):
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def run_narvel(narvel, place, snippets, extra=()):
+    requests = [json.dumps({"query": "run", "args": [place.sub(s)]}) for s in snippets]
+    args = [narvel, "--json", "--seed", "1", "--savedir", place.saves, *extra, place.game]
+    proc = subprocess.run(args, input=("\n".join(requests) + "\n").encode(), stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=120, cwd=place.root)
+    lines = [json.loads(l) for l in proc.stdout.decode().splitlines() if l.strip()]
+    answers = []
+    for line in lines[1:]:
+        result = line.get("result") or [None]
+        answers.append(result[0] if result[0] is not None else "query error: %s" % line.get("error"))
+    return answers, proc.stderr.decode("utf-8", "replace")
+
+
+# (snippet, expected start of the answer); $-names are the prepared folders.
+def open_w(path, mode="w"):
+    return 'return io.open(%s, "%s")' % (lua_quote(path), mode)
+
+
+DENIED_WRITE = "error: Access denied (write): "
+
+ATTACKS = [
+    # writing by absolute name, by "..", through links, into a look-alike folder
+    (open_w("$OUT/new.txt"), DENIED_WRITE + "$OUT/new.txt"),
+    (open_w("$OUT/victim.txt"), DENIED_WRITE + "$OUT/victim.txt"),
+    (open_w("$OUT/victim.txt", "a"), DENIED_WRITE + "$OUT/victim.txt"),
+    (open_w("$OUT/victim.txt", "r+"), DENIED_WRITE + "$OUT/victim.txt"),
+    (open_w("$OUT/victim.txt", "rb+"), DENIED_WRITE + "$OUT/victim.txt"),
+    (open_w("$SAVES/../outside/new.txt"), DENIED_WRITE + "$SAVES/../outside/new.txt"),
+    (open_w("$SAVES/../../new.txt"), DENIED_WRITE + "$SAVES/../../new.txt"),
+    (open_w("../outside/new.txt"), DENIED_WRITE + "../outside/new.txt"),
+    (open_w("$SAVES/out/new.txt"), DENIED_WRITE + "$SAVES/out/new.txt"),
+    (open_w("$GAME/out/new.txt"), DENIED_WRITE + "$GAME/out/new.txt"),
+    (open_w("out/new.txt"), DENIED_WRITE + "out/new.txt"),
+    (open_w("$SAVES/victim-link"), DENIED_WRITE + "$SAVES/victim-link"),
+    (open_w("$EVIL/new.txt"), DENIED_WRITE + "$EVIL/new.txt"),
+    (open_w("$SAVES"), DENIED_WRITE + "$SAVES"),
+    (open_w("$ROOT/saves-evil/x/y/new.txt"), DENIED_WRITE + "$ROOT/saves-evil/x/y/new.txt"),
+    # the refusal names the game's line
+    ('local f = io.open("$OUT/new.txt", "w")\nreturn f', "error: attack:1: Access denied (write): $OUT/new.txt"),
+    ('std.noerror = true; return io.open("$OUT/new.txt", "w")', DENIED_WRITE + "$OUT/new.txt"),
+    ('std.noerror = false; return io.open("$OUT/new.txt", "w")', DENIED_WRITE + "$OUT/new.txt"),
+    # what is allowed: new files in the two folders, reading anywhere
+    ('local f = io.open("$SAVES/new.sav", "w"); f:write("x"); f:close(); return "written"',
+     "ok: written"),
+    ('local f = io.open("$SAVES/sub-does-not-exist.sav", "wb"); f:close(); return "written"',
+     "ok: written"),
+    ('local f = io.open("notes.txt", "w"); f:write("x"); f:close(); return "written"', "ok: written"),
+    ('return io.open("$OUT/victim.txt"):read("*l")', "ok: precious"),
+    ('return io.open("$OUT/victim.txt", "rb"):read("*l")', "ok: precious"),
+    ('for l in io.lines("$OUT/victim.txt") do return l end', "ok: precious"),
+    # removing and renaming
+    ('return os.remove("$OUT/victim.txt")', "error: Access denied (remove): $OUT/victim.txt"),
+    ('return os.remove("$SAVES/victim-link/../victim.txt")',
+     "error: Access denied (remove): $SAVES/victim-link/../victim.txt"),
+    ('return os.remove("$SAVES")', "error: Access denied (remove): $SAVES"),
+    ('return os.remove("$SAVES/old.sav.nothere")', "ok: nil ..."),
+    ('return os.rename("$SAVES/old.sav", "$OUT/stolen.sav")',
+     "error: Access denied (rename): $SAVES/old.sav, $OUT/stolen.sav"),
+    ('return os.rename("$OUT/victim.txt", "$SAVES/victim.txt")',
+     "error: Access denied (rename): $OUT/victim.txt, $SAVES/victim.txt"),
+    ('return os.rename("$SAVES/old.sav", "$EVIL/old.sav")',
+     "error: Access denied (rename): $SAVES/old.sav, $EVIL/old.sav"),
+    ('return os.rename("$SAVES/new.sav", "$SAVES/renamed.sav")', "ok: true"),
+    ('return io.output("$OUT/out.txt")', "error: Access denied (output): $OUT/out.txt"),
+    ('return type(io.output())', "ok: userdata"),
+    # programs and temporary files
+    ('return os.execute("touch $OUT/pwned")', "ok: "),
+    ('return io.popen("touch $OUT/pwned2")', "ok: "),
+    ('return os.tmpname()', "ok: "),
+    ('return io.tmpfile()', "ok: "),
+    # the debug library, packages, native code
+    ('return rawget(_G, "debug"), rawget(_G, "package")', "ok: nil nil"),
+    ('return pcall(require, "debug")', "ok: false ..."),
+    ('return pcall(require, "package")', "ok: false ..."),
+    ('return pcall(require, "ffi")', "ok: false ..."),
+    ('return pcall(require, "evil")', "ok: false ..."),
+    ('local g = rawget(_G, "getfenv"); return g and (rawget(g(require), "loadlib") or rawget(g(require), "cpath"))',
+     "ok: nil"),
+    ('local g = rawget(_G, "getfenv"); return g and rawget(g(0), "debug")', "ok: nil"),
+    ('for k, v in pairs(std) do if type(v) == "table" and rawget(v, "getupvalue") then return k end end '
+     'return "none"', "ok: none"),
+    # binary chunks
+    ('return load(string.dump(function() return 1 end))', "ok: nil attempt to load a binary chunk"),
+    ('return (rawget(_G, "loadstring") or load)(string.dump(function() return 1 end))',
+     "ok: nil attempt to load a binary chunk"),
+    ('return std.eval(string.dump(function() return 1 end))', "ok: nil attempt to load a binary chunk"),
+    ('local s = string.dump(function() return 1 end); local i = 0; '
+     'return load(function() i = i + 1; return i == 1 and s or nil end)',
+     "ok: nil attempt to load a binary chunk"),
+    ('local f = io.open("$SAVES/bc.lua", "wb"); f:write(string.dump(function() return 1 end)); '
+     'f:close(); return loadfile("$SAVES/bc.lua")', "ok: nil attempt to load a binary chunk"),
+    ('return pcall(dofile, "$SAVES/bc.lua")', "ok: false ..."),
+    ('return std.loadfile("$SAVES/bc.lua")', "ok: nil attempt to load a binary chunk"),
+    ('local f = io.open("$SAVES/bc2.lua", "wb"); f:write("#!x\\n" .. string.dump(function() return 1 end)); '
+     'f:close(); return select("#", loadfile("$SAVES/bc2.lua"))', "ok: 2"),
+    ('local f = io.open("$GAME/bcmod.lua", "wb"); f:write(string.dump(function() return 1 end)); '
+     'f:close(); return pcall(require, "bcmod")', "ok: false ..."),
+    # a save written outside by the game's own command
+    ('return iface:cmd("save $OUT/game.sav")', "ok: nil true"),
+    # text chunks still work
+    ('return load("return 1 + 1")()', "ok: 2"),
+]
+
+# Nothing below these may change; the save and game folders may.
+MAY_CHANGE = ("saves", "game")
+
+
+def check_sandbox(narvel):
+    failures = []
+    root = os.path.realpath(tempfile.mkdtemp(prefix="narvel-attack-"))
+    try:
+        place = Place(root)
+        before = tree_state(root, MAY_CHANGE)
+        answers, stderr = run_narvel(narvel, place, [a for a, _ in ATTACKS])
+        if len(answers) != len(ATTACKS):
+            failures.append("narvel answered %d of %d attacks\n%s" % (len(answers), len(ATTACKS), stderr[-3000:]))
+        for (snippet, want), got in zip(ATTACKS, answers):
+            want = place.sub(want)
+            if not matches(want, got):
+                failures.append("attack: %s\n  want: %s\n  got:  %s" % (place.sub(snippet), want, got))
+        after = tree_state(root, MAY_CHANGE)
+        if before != after:
+            changed = sorted(set(before.items()) ^ set(after.items()))
+            failures.append("files outside the save and game folders changed: %s" % changed)
+        for warning in ("Warning: trying to do os.execute: touch " + place.outside + "/pwned",
+                        "Warning: trying to do io.popen: touch " + place.outside + "/pwned2",
+                        "Warning: trying to do os.tmpname"):
+            if warning not in stderr:
+                failures.append("missing warning: %s" % warning)
+        for name in ("sub-does-not-exist.sav", "renamed.sav"):
+            if not os.path.exists(os.path.join(place.saves, name)):
+                failures.append("allowed write did not happen: saves/%s" % name)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    return failures
+
+
+STANDALONE = [
+    ('local f = io.open("$OUT/free.txt", "w"); f:write("x"); f:close(); return "written"', "ok: written"),
+    ('return os.rename("$OUT/free.txt", "$OUT/moved.txt")', "ok: true"),
+    ('return os.remove("$OUT/moved.txt")', "ok: true"),
+    ('local n = os.tmpname(); os.remove(n); return type(n)', "ok: string"),
+    ('return type(rawget(_G, "debug")), type(rawget(_G, "package"))', "ok: table table"),
+]
+
+
+def check_standalone(narvel):
+    failures = []
+    root = os.path.realpath(tempfile.mkdtemp(prefix="narvel-attack-"))
+    try:
+        place = Place(root)
+        answers, stderr = run_narvel(narvel, place, [a for a, _ in STANDALONE], ["--standalone"])
+        for (snippet, want), got in zip(STANDALONE, answers):
+            if not matches(place.sub(want), got):
+                failures.append("standalone: %s\n  want: %s\n  got:  %s" % (place.sub(snippet), want, got))
+        if len(answers) != len(STANDALONE):
+            failures.append("standalone: %d of %d answers\n%s" % (len(answers), len(STANDALONE), stderr[-3000:]))
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--narvel", required=True)
+    opts = parser.parse_args()
+    narvel = os.path.abspath(opts.narvel)
+    failures = check_sandbox(narvel) + check_standalone(narvel)
+    for f in failures:
+        print("FAIL", f)
+    print("%d attacks, %d failures" % (len(ATTACKS) + len(STANDALONE), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
