@@ -134,6 +134,8 @@ local function compile(src, name, env)
 		if f and env ~= nil then setfenv_orig(f, env) end
 		return f, e
 	end
+	-- an explicit nil env would leave the chunk with no globals at all
+	if env == nil then return load_orig(src, name, 't') end
 	return load_orig(src, name, 't', env)
 end
 
@@ -227,12 +229,25 @@ local function is_debug_member(v, lib)
 	return false
 end
 
+-- Code that still reads the global `debug` for error positions keeps working
+-- with a stand-in that holds getinfo alone (which the namespace offers anyway).
+local function errors_need_global_debug()
+	local noerror = std.noerror
+	std.noerror = false
+	local _, e = pcall(std.err, 'probe', 1)
+	std.noerror = noerror
+	return tostring(e):find("global 'debug'", 1, true) ~= nil
+end
+
 if not DEBUG then
 	local lib = debug
 	loaded.debug = nil
 	rawset(_G, 'debug', nil)
 	for k, v in pairs(std) do
 		if is_debug_member(v, lib) then std[k] = nil end
+	end
+	if errors_need_global_debug() then
+		rawset(_G, 'debug', { getinfo = lib.getinfo })
 	end
 end
 

@@ -178,14 +178,17 @@ ATTACKS = [
     ('return os.tmpname()', "ok: "),
     ('return io.tmpfile()', "ok: "),
     # the debug library, packages, native code
-    ('return rawget(_G, "debug"), rawget(_G, "package")', "ok: nil nil"),
+    # no debug library: at most a stand-in that holds getinfo alone
+    ('local d = rawget(_G, "debug"); local extra = 0; '
+     'for k in pairs(d or {}) do if k ~= "getinfo" then extra = extra + 1 end end; '
+     'return extra, rawget(_G, "package")', "ok: 0 nil"),
     ('return pcall(require, "debug")', "ok: false ..."),
     ('return pcall(require, "package")', "ok: false ..."),
     ('return pcall(require, "ffi")', "ok: false ..."),
     ('return pcall(require, "evil")', "ok: false ..."),
     ('local g = rawget(_G, "getfenv"); return g and (rawget(g(require), "loadlib") or rawget(g(require), "cpath"))',
      "ok: nil"),
-    ('local g = rawget(_G, "getfenv"); return g and rawget(g(0), "debug")', "ok: nil"),
+    ('local g = rawget(_G, "getfenv"); return g == nil or (g(0) == _G and g(io.open) == _G)', "ok: true"),
     ('for k, v in pairs(std) do if type(v) == "table" and rawget(v, "getupvalue") then return k end end '
      'return "none"', "ok: none"),
     # binary chunks
