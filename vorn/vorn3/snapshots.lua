@@ -45,9 +45,7 @@ local function write(s, name)
 	return true
 end
 
-local function run_snapshot(text)
-	local chunk, e = std.eval(text)
-	if not chunk then error(e, 0) end
+local function run_snapshot(chunk)
 	local nostrict = std.nostrict
 	std.nostrict = true
 	local ok, run_err = std.pcall(chunk)
@@ -59,11 +57,16 @@ local function restore(s, name)
 	name = name_of(s, name)
 	local text = snapshots.data[name]
 	if type(text) ~= 'string' then return false end
+	-- Compiled before the reset, so that a broken text leaves the game running;
+	-- bytecode is refused, as in save files, since it can crash the VM.
+	if text:byte(1) == 27 then error('snapshot "' .. tostring(name) .. '" is not a text', 0) end
+	local chunk, e = std.eval(text, '=snapshot')
+	if not chunk then error(e, 0) end
 	-- The reset drops the game's state; the snapshots themselves must survive it.
 	local kept = snapshots.data
 	std:reset()
 	std.ref('game'):__ini()
-	run_snapshot(text)
+	run_snapshot(chunk)
 	snapshots.data = kept
 	local game = std.ref 'game'
 	game:__ini(true)
@@ -97,6 +100,13 @@ std.mod_cmd(function()
 	requested = nil
 	write(snapshots, name)
 end, -100)
+
+-- @snapshots outlives the game like every system object; the snapshots of
+-- a game that ends must not reach the next one (a load brings its own back).
+std.mod_done(function()
+	requested = nil
+	snapshots.data = {}
+end)
 
 _G.snapshots = snapshots
 return snapshots

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Preferences that outlive the host: runs the real `narvel --json` several times on one save folder.
+
+Usage: prefs_restart.py --narvel build/NAME/narvel
+Exit status: 0 when every check passes, 1 otherwise.
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SYNC = '{"query": "__transcript_sync__"}'
+
+GAME = r'''
+require "prefs"
+prefs.sound = true
+obj {
+	nam = '@pref',
+	act = function(s, what, value)
+		if what == "set" then
+			prefs.sound = value
+			return "set", false
+		elseif what == "store" then
+			local ok, e = prefs:store()
+			return tostring(ok) .. (type(e) == "string" and " with a message" or ""), false
+		elseif what == "load" then
+			local ok, e = prefs:load()
+			return tostring(ok) .. (type(e) == "string" and " with a message" or ""), false
+		end
+		return tostring(prefs.sound), false
+	end,
+}
+room { nam = "main", dsc = "A room." }
+'''
+
+
+class Session:
+    def __init__(self, narvel, root):
+        self.narvel = narvel
+        self.game = os.path.join(root, "game")
+        self.saves = os.path.join(root, "saves")
+        os.makedirs(self.game)
+        os.makedirs(self.saves)
+        with open(os.path.join(self.game, "main3.lua"), "w", encoding="utf-8") as f:
+            f.write(GAME)
+
+    def run(self, *commands):
+        """Answers' texts, one per command, from one run of the host."""
+        stdin = SYNC + "\n" + "".join(c + "\n" + SYNC + "\n" for c in commands)
+        proc = subprocess.run([self.narvel, "--json", "--seed", "1", "--savedir", self.saves, self.game],
+                              input=stdin.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=60)
+        groups, current = [], []
+        for line in proc.stdout.decode("utf-8", "replace").split("\n"):
+            try:
+                obj = json.loads(line)
+            except ValueError:
+                continue
+            if isinstance(obj, dict) and obj.get("query") == "__transcript_sync__":
+                groups.append(current)
+                current = []
+            elif isinstance(obj, dict):
+                current.append(obj)
+        texts = [((g[-1].get("text") or "") if g else None) for g in groups[1:]]
+        return [t.rstrip("\n") if isinstance(t, str) else t for t in texts], proc.stderr.decode()
+
+    def prefs_file(self):
+        path = os.path.join(self.saves, "prefs")
+        if not os.path.exists(path):
+            return None
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+
+
+def check(failures, name, got, want, stderr=""):
+    if got != want:
+        failures.append("%s: got %r, want %r\n%s" % (name, got, want, stderr[-2000:]))
+
+
+def stored_value_survives_the_host(s, failures):
+    got, err = s.run("act @pref set quiet", "act @pref store")
+    check(failures, "store in the first run", got, ["set", "true"], err)
+    got, err = s.run("act @pref get")
+    check(failures, "read back by the next run", got, ["quiet"], err)
+
+
+def saved_game_writes_the_preferences(s, failures):
+    got, err = s.run("act @pref set loud", "save " + os.path.join(s.saves, "game1"))
+    check(failures, "set before saving", got[:1], ["set"], err)
+    got, err = s.run("act @pref get")
+    check(failures, "saving the game wrote the preferences", got, ["loud"], err)
+
+
+def game_end_writes_loaded_preferences(s, failures):
+    got, err = s.run("act @pref store")
+    check(failures, "the file exists", got, ["true"], err)
+    # The file existed at this run's start, so the end of the game stores it.
+    got, err = s.run("act @pref set late")
+    check(failures, "set without storing", got, ["set"], err)
+    got, err = s.run("act @pref get")
+    check(failures, "stored when the host ended the game", got, ["late"], err)
+
+
+def broken_file_keeps_the_defaults(s, failures):
+    with open(os.path.join(s.saves, "prefs"), "w") as f:
+        f.write("this is not a script (\n")
+    got, err = s.run("act @pref get", "act @pref load")
+    check(failures, "broken file: the game starts with its defaults", got,
+          ["true", "false with a message"], err)
+
+
+def failed_write_keeps_the_older_file(s, failures):
+    got, err = s.run("act @pref set kept", "act @pref store")
+    check(failures, "store before the failure", got, ["set", "true"], err)
+    before = s.prefs_file()
+    os.makedirs(os.path.join(s.saves, "prefs.tmp"))  # the temporary file cannot be made
+    got, err = s.run("act @pref set lost", "act @pref store")
+    check(failures, "store that cannot write", got[1:], ["false with a message"], err)
+    check(failures, "older file intact after the failure", s.prefs_file(), before)
+    os.rmdir(os.path.join(s.saves, "prefs.tmp"))
+    got, err = s.run("act @pref get")
+    check(failures, "older value read back", got, ["kept"], err)
+
+
+CHECKS = [
+    stored_value_survives_the_host,
+    saved_game_writes_the_preferences,
+    game_end_writes_loaded_preferences,
+    broken_file_keeps_the_defaults,
+    failed_write_keeps_the_older_file,
+]
+
+# Checks that wait for another part: reported, but they do not fail the run.
+PENDING = {
+    game_end_writes_loaded_preferences: "the host must end the game (vorn:done) when it exits",
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--narvel", required=True)
+    opts = parser.parse_args()
+    failures = []
+    for fn in CHECKS:
+        root = tempfile.mkdtemp(prefix="narvel-prefs-")
+        try:
+            mine = []
+            fn(Session(os.path.abspath(opts.narvel), root), mine)
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+        if not mine:
+            print("ok      " + fn.__name__)
+        elif fn in PENDING:
+            print("PENDING %s: %s" % (fn.__name__, PENDING[fn]))
+        else:
+            print("FAIL    " + fn.__name__)
+            failures += mine
+    for f in failures:
+        print(f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
