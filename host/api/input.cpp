@@ -1,7 +1,89 @@
+// Mouse and finger functions. The pointer and the fingers are what the
+// front-end last reported with a raw event (engine/session.cpp).
 #include "api/api.hpp"
+#include "core/input_devices.hpp"
+#include "engine/host_context.hpp"
+#include "lua/binding.hpp"
+
+#include <cmath>
 
 namespace narvel::api {
 
-void register_input(lua_State*) {}
+namespace {
+
+InputDevices& devices(lua_State* L) { return lua::context(L).devices(); }
+
+void drop_receiver(lua_State* L)
+{
+    if (lua_istable(L, 1))
+        lua_remove(L, 1);
+}
+
+// narvel_mouse_pos([x, y]): moves the pointer when given; answers x, y.
+NARVEL_LUA_FUNCTION(mouse_pos)
+{
+    drop_receiver(L);
+    InputDevices& d = devices(L);
+    if (lua_isnumber(L, 1) && lua_isnumber(L, 2)) {
+        d.mouse_x = lua_tonumber(L, 1);
+        d.mouse_y = lua_tonumber(L, 2);
+    }
+    lua::push_whole(L, static_cast<long long>(std::floor(d.mouse_x)));
+    lua::push_whole(L, static_cast<long long>(std::floor(d.mouse_y)));
+    return 2;
+}
+
+// narvel_mouse_show([flag]): answers whether the pointer was shown.
+NARVEL_LUA_FUNCTION(mouse_show)
+{
+    drop_receiver(L);
+    InputDevices& d = devices(L);
+    bool before = d.mouse_shown;
+    if (!lua_isnone(L, 1))
+        d.mouse_shown = lua_toboolean(L, 1);
+    lua_pushboolean(L, before);
+    return 1;
+}
+
+// narvel_mouse_filter([ms]): answers the filter before.
+NARVEL_LUA_FUNCTION(mouse_filter)
+{
+    drop_receiver(L);
+    InputDevices& d = devices(L);
+    int before = d.mouse_filter;
+    if (lua_isnumber(L, 1))
+        d.mouse_filter = static_cast<int>(lua_tonumber(L, 1));
+    lua::push_whole(L, before);
+    return 1;
+}
+
+// narvel_finger_pos(id): x, y, pressure; nil once the finger is up.
+NARVEL_LUA_FUNCTION(finger_pos)
+{
+    drop_receiver(L);
+    if (!lua_isnumber(L, 1))
+        return 0;
+    auto f = devices(L).finger(static_cast<long long>(lua_tonumber(L, 1)));
+    if (!f) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_pushnumber(L, f->x);
+    lua_pushnumber(L, f->y);
+    lua_pushnumber(L, f->pressure);
+    return 3;
+}
+
+const luaL_Reg functions[] = {
+    {"narvel_mouse_pos", mouse_pos},
+    {"narvel_mouse_show", mouse_show},
+    {"narvel_mouse_filter", mouse_filter},
+    {"narvel_finger_pos", finger_pos},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+void register_input(lua_State* L) { lua::register_globals(L, functions); }
 
 } // namespace narvel::api

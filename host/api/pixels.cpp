@@ -1,7 +1,175 @@
+// Pixel buffer values: p:size(), p:val(x, y[, r, g, b, a]), p:fill(...),
+// p:clear(...), p:line(...), p:lineAA(...), p:copy(...), p:blend(...),
+// p:new_scaled(xs, ys), p:new_rotated(degrees). Colours are r, g, b, a
+// numbers 0..255, alpha 255 when left out.
+#include "api/pixels.hpp"
+
 #include "api/api.hpp"
+#include "lua/binding.hpp"
+
+#include <cmath>
+#include <new>
 
 namespace narvel::api {
 
-void register_pixels(lua_State*) {}
+namespace {
+
+const char* const metatable_name = "narvel.pixels";
+using Handle = std::shared_ptr<PixelBuffer>;
+
+PixelBuffer& self(lua_State* L)
+{
+    auto* h = static_cast<Handle*>(luaL_checkudata(L, 1, metatable_name));
+    return **h;
+}
+
+int whole(lua_State* L, int idx, int fallback = 0)
+{
+    return lua_isnumber(L, idx) ? static_cast<int>(std::floor(lua_tonumber(L, idx))) : fallback;
+}
+
+uint8_t channel(lua_State* L, int idx, int fallback)
+{
+    int v = whole(L, idx, fallback);
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+Rgba colour_at(lua_State* L, int idx)
+{
+    return Rgba{channel(L, idx, 0), channel(L, idx + 1, 0), channel(L, idx + 2, 0), channel(L, idx + 3, 255)};
+}
+
+int gc(lua_State* L)
+{
+    static_cast<Handle*>(luaL_checkudata(L, 1, metatable_name))->~Handle();
+    return 0;
+}
+
+int to_string(lua_State* L)
+{
+    PixelBuffer& p = self(L);
+    lua_pushfstring(L, "pixels: %dx%d", p.width(), p.height());
+    return 1;
+}
+
+int size(lua_State* L)
+{
+    PixelBuffer& p = self(L);
+    lua::push_whole(L, p.width());
+    lua::push_whole(L, p.height());
+    return 2;
+}
+
+// val(x, y) answers r, g, b, a; val(x, y, r, g, b[, a]) sets the pixel.
+int val(lua_State* L)
+{
+    PixelBuffer& p = self(L);
+    int x = whole(L, 2), y = whole(L, 3);
+    if (lua_gettop(L) >= 6) {
+        p.set(x, y, colour_at(L, 4));
+        return 0;
+    }
+    Rgba c = p.get(x, y);
+    for (int v : {c.r, c.g, c.b, c.a})
+        lua::push_whole(L, v);
+    return 4;
+}
+
+// fill(x, y, w, h, r, g, b[, a]) or fill(r, g, b[, a]) for the whole buffer.
+int fill(lua_State* L)
+{
+    PixelBuffer& p = self(L);
+    if (lua_gettop(L) >= 8)
+        p.fill(whole(L, 2), whole(L, 3), whole(L, 4), whole(L, 5), colour_at(L, 6));
+    else
+        p.fill(0, 0, -1, -1, colour_at(L, 2));
+    return 0;
+}
+
+int line(lua_State* L)
+{
+    self(L).line(whole(L, 2), whole(L, 3), whole(L, 4), whole(L, 5), colour_at(L, 6));
+    return 0;
+}
+
+// copy(target[, x, y]) or copy(fx, fy, fw, fh, target, x, y); blend alike.
+int blit(lua_State* L, bool blend)
+{
+    PixelBuffer& p = self(L);
+    if (auto target = to_pixels(L, 2)) {
+        p.copy_to(*target, 0, 0, -1, -1, whole(L, 3), whole(L, 4), blend);
+        return 0;
+    }
+    auto target = to_pixels(L, 6);
+    if (!target)
+        return luaL_argerror(L, 2, "pixels expected");
+    p.copy_to(*target, whole(L, 2), whole(L, 3), whole(L, 4, -1), whole(L, 5, -1), whole(L, 7), whole(L, 8), blend);
+    return 0;
+}
+
+int copy(lua_State* L) { return blit(L, false); }
+int blend(lua_State* L) { return blit(L, true); }
+
+int new_scaled(lua_State* L)
+{
+    PixelBuffer& p = self(L);
+    double xs = luaL_optnumber(L, 2, 1.0);
+    double ys = luaL_optnumber(L, 3, xs);
+    push_pixels(L, std::make_shared<PixelBuffer>(p.scaled(xs, ys)));
+    return 1;
+}
+
+int new_rotated(lua_State* L)
+{
+    PixelBuffer& p = self(L);
+    push_pixels(L, std::make_shared<PixelBuffer>(p.rotated(luaL_optnumber(L, 2, 0))));
+    return 1;
+}
+
+const luaL_Reg methods[] = {
+    {"size", size},     {"val", val},       {"fill", fill},
+    {"clear", fill},    {"line", line},     {"lineAA", line},
+    {"copy", copy},     {"blend", blend},   {"new_scaled", new_scaled},
+    {"new_rotated", new_rotated}, {nullptr, nullptr},
+};
+
+void push_metatable(lua_State* L)
+{
+    if (luaL_newmetatable(L, metatable_name)) {
+        lua_newtable(L);
+        lua::set_funcs(L, methods);
+        lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, gc);
+        lua_setfield(L, -2, "__gc");
+        lua_pushcfunction(L, to_string);
+        lua_setfield(L, -2, "__tostring");
+    }
+}
+
+} // namespace
+
+void push_pixels(lua_State* L, std::shared_ptr<PixelBuffer> buffer)
+{
+    void* mem = lua_newuserdata(L, sizeof(Handle));
+    new (mem) Handle(std::move(buffer));
+    push_metatable(L);
+    lua_setmetatable(L, -2);
+}
+
+std::shared_ptr<PixelBuffer> to_pixels(lua_State* L, int idx)
+{
+    if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx))
+        return nullptr;
+    luaL_getmetatable(L, metatable_name);
+    bool ours = lua_rawequal(L, -1, -2);
+    lua_pop(L, 2);
+    return ours ? *static_cast<Handle*>(lua_touserdata(L, idx)) : nullptr;
+}
+
+void register_pixels(lua_State* L)
+{
+    push_metatable(L);
+    lua_pop(L, 1);
+}
 
 } // namespace narvel::api

@@ -1,7 +1,141 @@
+// Sound functions. Loading hands out distinct handles, freeing them stops
+// what plays them; whether a channel plays follows the sound requests the
+// session carries out after each command (core/sound_mixer.hpp).
 #include "api/api.hpp"
+#include "core/sound_mixer.hpp"
+#include "engine/host_context.hpp"
+#include "lua/binding.hpp"
+
+#include <cmath>
 
 namespace narvel::api {
 
-void register_sound(lua_State*) {}
+namespace {
+
+SoundMixer& mixer(lua_State* L) { return lua::context(L).sound(); }
+
+// The first argument that is not the receiver, for calls as methods.
+int first_arg(lua_State* L)
+{
+    return lua_istable(L, 1) && lua_gettop(L) > 1 ? 2 : 1;
+}
+
+int int_arg(lua_State* L, int idx, int fallback)
+{
+    return lua_isnumber(L, idx) ? static_cast<int>(std::floor(lua_tonumber(L, idx))) : fallback;
+}
+
+// narvel_sound_load(file): a handle, or nil when the file cannot be read.
+NARVEL_LUA_FUNCTION(sound_load)
+{
+    int a = first_arg(L);
+    if (lua_type(L, a) != LUA_TSTRING) {
+        lua_pushnil(L);
+        return 1;
+    }
+    std::string file = lua::to_string(L, a);
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        std::fclose(f);
+        lua::push(L, mixer(L).load(file));
+    } else {
+        lua_pushnil(L);
+    }
+    return 1;
+}
+
+// narvel_sound_load_mem(rate, channels, samples): a handle for samples.
+NARVEL_LUA_FUNCTION(sound_load_mem)
+{
+    int a = first_arg(L);
+    if (!lua_istable(L, a + 2)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    std::string source = "mem:" + std::to_string(int_arg(L, a, 22050)) + "x"
+        + std::to_string(int_arg(L, a + 1, 1)) + ":" + std::to_string(lua::raw_len(L, a + 2));
+    lua::push(L, mixer(L).load(source));
+    return 1;
+}
+
+NARVEL_LUA_FUNCTION(sound_free)
+{
+    int a = first_arg(L);
+    lua_pushboolean(L, lua_type(L, a) == LUA_TSTRING && mixer(L).free(lua::to_string(L, a)));
+    return 1;
+}
+
+NARVEL_LUA_FUNCTION(sounds_free)
+{
+    mixer(L).free_all();
+    return 0;
+}
+
+// narvel_sound_channel(channel): whether that channel plays.
+NARVEL_LUA_FUNCTION(sound_channel)
+{
+    int a = first_arg(L);
+    lua_pushboolean(L, mixer(L).channel_playing(int_arg(L, a, -1)));
+    return 1;
+}
+
+// narvel_sound_volume([volume]): sets it when given; answers the volume before.
+NARVEL_LUA_FUNCTION(sound_volume)
+{
+    int a = first_arg(L);
+    std::optional<int> v;
+    if (lua_isnumber(L, a))
+        v = int_arg(L, a, 127);
+    lua::push_whole(L, mixer(L).volume(v));
+    return 1;
+}
+
+NARVEL_LUA_FUNCTION(sound_panning)
+{
+    int a = first_arg(L);
+    mixer(L).panning(int_arg(L, a, -1), int_arg(L, a + 1, 255), int_arg(L, a + 2, 255));
+    return 0;
+}
+
+// Whether any sound plays (narvel_is_sound; vorn2 asks narvel_sound).
+NARVEL_LUA_FUNCTION(is_sound)
+{
+    lua_pushboolean(L, mixer(L).any_playing());
+    return 1;
+}
+
+// Its address is the registry key of the game's music callback.
+const char music_callback_key = 0;
+
+// narvel_music_callback(fn): keeps the function the host would call when
+// the music ends; nil or no argument stops it.
+NARVEL_LUA_FUNCTION(music_callback)
+{
+    int a = first_arg(L);
+    lua_pushlightuserdata(L, const_cast<char*>(&music_callback_key));
+    if (lua_isfunction(L, a))
+        lua_pushvalue(L, a);
+    else
+        lua_pushnil(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+const luaL_Reg functions[] = {
+    {"narvel_sound_load", sound_load},
+    {"narvel_sound_load_mem", sound_load_mem},
+    {"narvel_sound_free", sound_free},
+    {"narvel_sounds_free", sounds_free},
+    {"narvel_sound_channel", sound_channel},
+    {"narvel_sound_volume", sound_volume},
+    {"narvel_sound_panning", sound_panning},
+    {"narvel_is_sound", is_sound},
+    {"narvel_sound", is_sound},
+    {"narvel_music_callback", music_callback},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+void register_sound(lua_State* L) { lua::register_globals(L, functions); }
 
 } // namespace narvel::api

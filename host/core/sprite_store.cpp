@@ -6,17 +6,17 @@ namespace narvel {
 
 SpriteStore::SpriteStore()
 {
-    sprites_[screen] = Sprite{800, 600, screen};
+    resize_screen(800, 600);
 }
 
-std::string SpriteStore::add(Sprite sprite)
+std::string SpriteStore::add(PixelBuffer pixels, std::string source)
 {
     std::string handle = "spr:" + std::to_string(next_id_++);
-    sprites_[handle] = std::move(sprite);
+    sprites_[handle] = Sprite{std::make_shared<PixelBuffer>(std::move(pixels)), std::move(source)};
     return handle;
 }
 
-const Sprite* SpriteStore::find(const std::string& handle) const
+Sprite* SpriteStore::find(const std::string& handle)
 {
     auto it = sprites_.find(handle);
     return it == sprites_.end() ? nullptr : &it->second;
@@ -66,7 +66,7 @@ std::pair<int, int> SpriteStore::text_size(const Font& font, const std::string& 
 
 void SpriteStore::resize_screen(int width, int height)
 {
-    sprites_[screen] = Sprite{width, height, screen};
+    sprites_[screen] = Sprite{std::make_shared<PixelBuffer>(width, height), screen};
 }
 
 } // namespace narvel

@@ -1,18 +1,22 @@
-// Sprites and fonts the host hands out. narvel draws nothing yet, so a sprite
-// is its size and where it came from; handles are "spr:N" and "fnt:N" (the
-// runtime treats picture names that begin with "spr:" as sprites).
+// Sprites and fonts the host hands out. A sprite is a picture in memory;
+// handles are "spr:N" and "fnt:N" (the runtime treats picture names that
+// begin with "spr:" as sprites), and the screen is the sprite "screen".
+// narvel shows no pictures yet: drawing happens in memory only.
 #pragma once
 
+#include "core/pixel_buffer.hpp"
+
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace narvel {
 
 struct Sprite {
-    int width = 0;
-    int height = 0;
+    std::shared_ptr<PixelBuffer> pixels;
     std::string source;
+    int width() const { return pixels->width(); }
+    int height() const { return pixels->height(); }
 };
 
 struct Font {
@@ -26,8 +30,8 @@ public:
 
     SpriteStore();
 
-    std::string add(Sprite sprite);
-    const Sprite* find(const std::string& handle) const;
+    std::string add(PixelBuffer pixels, std::string source);
+    Sprite* find(const std::string& handle);
     bool free(const std::string& handle);
     void free_all();
     size_t count() const { return sprites_.size(); }

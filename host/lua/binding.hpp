@@ -26,9 +26,9 @@ int guarded(lua_State* L, Body body)
         try {
             return body(L);
         } catch (const std::exception& e) {
+            // Only C++ errors: LuaJIT raises Lua errors as foreign exceptions,
+            // which must pass through untouched.
             message = e.what();
-        } catch (...) {
-            message = "unknown host error";
         }
         lua_pushlstring(L, message.data(), message.size());
     }

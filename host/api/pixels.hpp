@@ -1,0 +1,16 @@
+// Pixel buffers as Lua values (full userdata with methods), shared by the
+// sprite functions.
+#pragma once
+
+#include "core/pixel_buffer.hpp"
+#include "lua/lua.hpp"
+
+#include <memory>
+
+namespace narvel::api {
+
+void push_pixels(lua_State* L, std::shared_ptr<PixelBuffer> buffer);
+// The buffer at idx, or nullptr when that is no pixel buffer.
+std::shared_ptr<PixelBuffer> to_pixels(lua_State* L, int idx);
+
+} // namespace narvel::api

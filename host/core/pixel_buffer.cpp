@@ -1,0 +1,183 @@
+#include "core/pixel_buffer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace narvel {
+
+namespace {
+
+// Pictures larger than this in either direction are clipped: a typo in a
+// game must not ask for gigabytes.
+constexpr int max_side = 8192;
+
+int clamp_side(int v) { return std::clamp(v, 0, max_side); }
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<Rgba> parse_hex(const std::string& h)
+{
+    std::vector<int> d;
+    for (char c : h) {
+        int v = hex_digit(c);
+        if (v < 0)
+            return std::nullopt;
+        d.push_back(v);
+    }
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(d[i] * 16 + d[i + 1]); };
+    if (d.size() == 3)
+        return Rgba{uint8_t(d[0] * 17), uint8_t(d[1] * 17), uint8_t(d[2] * 17), 255};
+    if (d.size() == 6)
+        return Rgba{byte(0), byte(2), byte(4), 255};
+    if (d.size() == 8)
+        return Rgba{byte(0), byte(2), byte(4), byte(6)};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Rgba> parse_colour(const std::string& text)
+{
+    static const std::map<std::string, Rgba> names = {
+        {"black", {0, 0, 0, 255}},        {"white", {255, 255, 255, 255}},
+        {"red", {255, 0, 0, 255}},        {"green", {0, 128, 0, 255}},
+        {"blue", {0, 0, 255, 255}},       {"yellow", {255, 255, 0, 255}},
+        {"cyan", {0, 255, 255, 255}},     {"magenta", {255, 0, 255, 255}},
+        {"gray", {128, 128, 128, 255}},   {"grey", {128, 128, 128, 255}},
+        {"transparent", {0, 0, 0, 0}},
+    };
+    if (!text.empty() && text[0] == '#')
+        return parse_hex(text.substr(1));
+    auto it = names.find(text);
+    if (it == names.end())
+        return std::nullopt;
+    return it->second;
+}
+
+PixelBuffer::PixelBuffer(int width, int height)
+    : width_(clamp_side(width))
+    , height_(clamp_side(height))
+    , pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_))
+{
+}
+
+Rgba PixelBuffer::get(int x, int y) const
+{
+    return inside(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : Rgba{};
+}
+
+void PixelBuffer::set(int x, int y, Rgba c)
+{
+    if (inside(x, y))
+        pixels_[static_cast<size_t>(y) * width_ + x] = c;
+}
+
+void PixelBuffer::blend(int x, int y, Rgba c)
+{
+    if (!inside(x, y))
+        return;
+    Rgba& d = pixels_[static_cast<size_t>(y) * width_ + x];
+    int a = c.a;
+    auto mix = [a](int src, int dst) { return static_cast<uint8_t>((src * a + dst * (255 - a)) / 255); };
+    d = Rgba{mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b),
+             static_cast<uint8_t>(a + d.a * (255 - a) / 255)};
+}
+
+void PixelBuffer::fill(int x, int y, int w, int h, Rgba c)
+{
+    if (w < 0)
+        w = width_ - x;
+    if (h < 0)
+        h = height_ - y;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx)
+            set(xx, yy, c);
+}
+
+void PixelBuffer::line(int x0, int y0, int x1, int y1, Rgba c)
+{
+    // Bresenham, clipped point by point.
+    int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (int steps = 0; steps <= 4 * max_side; ++steps) {
+        blend(x0, y0, c);
+        if (x0 == x1 && y0 == y1)
+            break;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+void PixelBuffer::copy_to(PixelBuffer& to, int fx, int fy, int fw, int fh, int x, int y,
+                          bool blend_pixels, int alpha) const
+{
+    if (fw < 0)
+        fw = width_ - fx;
+    if (fh < 0)
+        fh = height_ - fy;
+    fw = std::min(fw, max_side);
+    fh = std::min(fh, max_side);
+    for (int yy = 0; yy < fh; ++yy)
+        for (int xx = 0; xx < fw; ++xx) {
+            if (!inside(fx + xx, fy + yy))
+                continue;
+            Rgba c = get(fx + xx, fy + yy);
+            if (!blend_pixels) {
+                to.set(x + xx, y + yy, c);
+                continue;
+            }
+            c.a = static_cast<uint8_t>(c.a * std::clamp(alpha, 0, 255) / 255);
+            to.blend(x + xx, y + yy, c);
+        }
+}
+
+PixelBuffer PixelBuffer::scaled(double xs, double ys) const
+{
+    int w = static_cast<int>(std::lround(width_ * std::fabs(xs)));
+    int h = static_cast<int>(std::lround(height_ * std::fabs(ys)));
+    PixelBuffer out(w, h);
+    for (int y = 0; y < out.height_; ++y)
+        for (int x = 0; x < out.width_; ++x)
+            out.set(x, y, get(static_cast<int>(x / std::fabs(xs)), static_cast<int>(y / std::fabs(ys))));
+    return out;
+}
+
+PixelBuffer PixelBuffer::rotated(double degrees) const
+{
+    double rad = degrees * M_PI / 180.0;
+    double c = std::cos(rad), s = std::sin(rad);
+    int w = static_cast<int>(std::ceil(std::fabs(width_ * c) + std::fabs(height_ * s)));
+    int h = static_cast<int>(std::ceil(std::fabs(width_ * s) + std::fabs(height_ * c)));
+    PixelBuffer out(w, h);
+    double cx = width_ / 2.0, cy = height_ / 2.0, ox = out.width_ / 2.0, oy = out.height_ / 2.0;
+    for (int y = 0; y < out.height_; ++y)
+        for (int x = 0; x < out.width_; ++x) {
+            double dx = x + 0.5 - ox, dy = y + 0.5 - oy;
+            double sx = dx * c + dy * s + cx, sy = -dx * s + dy * c + cy;
+            if (sx >= 0 && sy >= 0)
+                out.set(x, y, get(static_cast<int>(sx), static_cast<int>(sy)));
+        }
+    return out;
+}
+
+} // namespace narvel
