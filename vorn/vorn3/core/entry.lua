@@ -6,6 +6,7 @@
 -- markup operations em, center, just, left, right, bold, top, bottom,
 -- middle, nb, anchor, img, imgl, imgr, under, st, tab, y (the host bridge
 -- replaces them). Flag: __raw.
+-- `vorn.__iface_core` keeps the core's versions of those members.
 local std = vorn
 
 local BANNER = "vorn3 (2026), the narvel game runtime, written by the narvel team.^"
@@ -163,6 +164,15 @@ end
 for _, name in ipairs { 'em', 'center', 'just', 'left', 'right', 'bold', 'top', 'bottom',
 	'middle', 'nb', 'anchor', 'img', 'imgl', 'imgr', 'under', 'st', 'tab', 'y' } do
 	iface[name] = unchanged
+end
+
+-- The core's own members, kept after the host bridge replaces them, so that a
+-- game or a test can put the tag-less behaviour back.
+std.__iface_core = {}
+for _, name in ipairs { 'cmd', 'fmt', 'xref', 'title', 'raw_mode', 'em', 'center', 'just',
+	'left', 'right', 'bold', 'top', 'bottom', 'middle', 'nb', 'anchor', 'img', 'imgl', 'imgr',
+	'under', 'st', 'tab', 'y' } do
+	std.__iface_core[name] = iface[name]
 end
 
 ------------------------------------------------------------------------
