@@ -38,29 +38,38 @@ local function is_runtime_source(src)
 	return src:find("vorn[/\\]vorn3[/\\]") ~= nil or src:find("host[/\\]boot[/\\]") ~= nil
 end
 
--- Level (as seen by the caller of errpos) of the first frame at or above
--- `start` that is game code.
-local function errpos(start)
-	start = (start or 2) + 1
-	local level = start
+local function is_game_frame(info)
+	return info.what ~= "C" and info.what ~= "tail" and not is_runtime_source(info.source)
+end
+
+-- Level, as seen by find_level itself, of the frame an error is attributed to.
+-- `base` is the level of the function that made the check. Runtime checks name
+-- the first game frame above them (fixed levels would miss it after tail
+-- calls); game code that reports through err gets the level it asked for.
+local function find_level(base, lev)
+	local level = base
+	local info = debug.getinfo(level, "S")
+	if info and is_game_frame(info) then
+		level = base + (lev or 2) - 1
+	end
 	while true do
-		local info = debug.getinfo(level, "S")
+		info = debug.getinfo(level, "S")
 		if not info then
-			return start - 1
+			return base + (lev or 2) - 1
 		end
-		if info.what ~= "C" and info.what ~= "tail" and not is_runtime_source(info.source) then
-			return level - 1
+		if is_game_frame(info) then
+			return level
 		end
 		level = level + 1
 	end
 end
 
 local function both(f)
-	return function(first, ...)
-		if first == std then
-			return f(...)
+	return function(...)
+		if ... == std then
+			return f(select(2, ...))
 		end
-		return f(first, ...)
+		return f(...)
 	end
 end
 std.both = both
@@ -138,17 +147,26 @@ local function dprint(...)
 end
 set("dprint", dprint)
 
-local function err(msg, lev)
+-- Not wrapped by `both`: a wrapper frame would shift the levels it counts.
+local function err(msg, lev, extra)
+	if msg == std then
+		msg, lev = lev, extra
+	end
 	if std.noerror then
 		dprint(msg)
 		return
 	end
-	error(msg, errpos((lev or 2) + 1))
+	error(msg, find_level(3, lev) - 1)
 end
-set("err", err)
-set("errpos", function(lev)
-	return errpos((lev or 2) + 1) - 1
-end)
+std.err = err
+
+-- For error(msg, std.errpos(lev)) in other parts: the level of the game's line.
+function std.errpos(lev, extra)
+	if lev == std then
+		lev = extra
+	end
+	return find_level(3, lev) - 2
+end
 
 -- random numbers
 
@@ -293,7 +311,7 @@ end)
 local function context_or_error()
 	local top = std.call_top
 	if top <= 0 then
-		error("Call from global context.", errpos(3))
+		error("Call from global context.", find_level(3) - 1)
 	end
 	return std.call_ctx[top]
 end
