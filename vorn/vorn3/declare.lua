@@ -27,7 +27,7 @@ local function source_of(level)
 end
 
 local function from_runtime(src)
-	return RUNTIME_DIR ~= nil and src:sub(1, #RUNTIME_DIR + 1) == "@" .. RUNTIME_DIR
+	return RUNTIME_DIR ~= nil and src:sub(1, #RUNTIME_DIR + 2) == "@" .. RUNTIME_DIR .. "/"
 end
 
 local function register_function(name, value)

@@ -4,7 +4,8 @@
 -- survive changes of the game's texts.
 --
 -- Members defined here: save, load, save_var, save_members, save_table,
--- deref_str, varname, obj.save, list.__save (unless list.lua gives one).
+-- deref_str, varname, and the method save of obj (lists save with their own
+-- __save, in list.lua).
 local std = vorn
 
 local type, pairs, tostring, tonumber = type, pairs, tostring, tonumber
@@ -72,20 +73,6 @@ local function object_ref(o)
 	local n = std.deref(o)
 	if type(n) == 'number' then return "std(" .. integer_text(n) .. ")" end
 	if type(n) == 'string' then return "std " .. quote(n) end
-end
-
-local function save_list(s, fp, n)
-	if not std.dirty(s) then return end
-	local refs = {}
-	for i = 1, #s do
-		local r = std.deref_str(s[i])
-		if not r then
-			std.err("Can not do deref on: " .. tostring(s[i]), 2)
-			return
-		end
-		refs[i] = r
-	end
-	fp:write(n, " = std.list { ", table.concat(refs, ", "), " }:__dirty(true)\n")
 end
 
 local function userdata_saver(v)
@@ -202,22 +189,22 @@ local function save_object(s, fp, n)
 	if rawget(s, '__dynamic') then
 		constructor_line(s, fp)
 	end
+	-- One sorted run over both: a changed declared list becomes a variable once
+	-- a save is loaded, and its line must stay where it was.
 	local ro, vars = rawget(s, '__ro') or {}, rawget(s, '__var') or {}
-	for _, k in ipairs(sorted_keys(ro)) do
-		local v = ro[k]
-		if std.dirty(v) then
-			std.save_var(v, fp, n .. std.varname(k))
-		end
+	local fields = {}
+	for k, v in pairs(ro) do
+		if std.dirty(v) then fields[k] = true end
 	end
-	for _, k in ipairs(sorted_keys(vars)) do
-		std.save_var(rawget(s, k), fp, n .. std.varname(k))
+	for k in pairs(vars) do fields[k] = true end
+	for _, k in ipairs(sorted_keys(fields)) do
+		local v
+		if vars[k] then v = rawget(s, k) else v = ro[k] end
+		std.save_var(v, fp, n .. std.varname(k))
 	end
 end
 
 std.obj.save = save_object
-if std.list and type(rawget(std.list, '__save')) ~= 'function' then
-	std.list.__save = save_list
-end
 
 local function hook_entries(phase)
 	local hooks = std.__mod_hooks and std.__mod_hooks[phase]
@@ -352,6 +339,8 @@ function std.save(self, fp)
 	local ok, e, failed
 	if type(fp) == 'string' then
 		ok, e, failed = pcall(save_to_file, fp)
+	elseif type(fp) ~= 'table' and type(fp) ~= 'userdata' then
+		return nil, false
 	else
 		ok, e = pcall(write_save, fp)
 	end
@@ -361,29 +350,28 @@ function std.save(self, fp)
 	return std.ref('game'):lastdisp()
 end
 
+-- A save that cannot be read is reported with the system's own message; a
+-- position in the runtime in front of it would only mislead.
+local function refuse(msg)
+	if std.noerror then
+		std.dprint(msg)
+		return
+	end
+	error(msg, 0)
+end
+
 -- Reads and compiles a save before anything of the running game is touched.
 -- Binary chunks are refused: a save file is text, and bytecode can crash the VM.
 local function compile_save(fname)
+	if type(fname) ~= 'string' then return refuse("Wrong save file name: " .. tostring(fname)) end
 	local f, e = io.open(fname, "rb")
-	if not f then
-		std.err(e, 3)
-		return
-	end
+	if not f then return refuse(e) end
 	local text = f:read("*a")
 	f:close()
-	if not text then
-		std.err("Can not read " .. fname, 3)
-		return
-	end
-	if text:byte(1) == 27 then
-		std.err(fname .. ": not a text save file", 3)
-		return
-	end
+	if not text then return refuse("Can not read " .. fname) end
+	if text:byte(1) == 27 then return refuse(fname .. ": not a text save file") end
 	local chunk, cerr = compile(text, "@" .. fname)
-	if not chunk then
-		std.err(cerr, 3)
-		return
-	end
+	if not chunk then return refuse(cerr) end
 	return chunk
 end
 
