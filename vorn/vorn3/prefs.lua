@@ -84,8 +84,14 @@ std.mod_start(function()
 	loaded = load()
 end)
 
+-- A failure here must not stop the game from being unloaded: it is reported
+-- and the older file stays as it was.
 std.mod_done(function()
-	if loaded then save() end
+	if loaded then
+		local ok, done, e = std.pcall(save)
+		if not ok then e = done end
+		if not (ok and done) then std.dprint('prefs: ' .. tostring(e)) end
+	end
 	loaded = false
 end)
 
