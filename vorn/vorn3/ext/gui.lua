@@ -169,6 +169,18 @@ local function link_arguments(...)
 	return part
 end
 
+-- The core hands link texts over unescaped; inside the ways and inventory
+-- listings a bare "|" would then split a name, so it goes back escaped there
+-- and the panel turns it into a plain "|" again.
+local PANELS = { way = true, inv = true }
+
+local function panel_safe(str)
+	if not PANELS[running_word()] then return str end
+	return (str:gsub('(\\?)|', function(bs)
+		if bs == '' then return '\\|' end
+	end))
+end
+
 local function xref(_, str, o, ...)
 	if type(str) ~= 'string' then
 		std.err('Wrong parameter to iface:xref: ' .. std.tostr(str), 2)
@@ -177,7 +189,7 @@ local function xref(_, str, o, ...)
 		return str
 	end
 	local key = std.deref_str(o) .. link_arguments(...)
-	return '<a:' .. link_word(o) .. ' ' .. link_number(key) .. '>' .. str .. '</a>'
+	return '<a:' .. link_word(o) .. ' ' .. link_number(key) .. '>' .. panel_safe(str) .. '</a>'
 end
 
 ------------------------------------------------------------------------
