@@ -45,6 +45,14 @@ local function pack(...)
 	return { n = select("#", ...), ... }
 end
 
+local unpack = unpack or table.unpack
+
+-- Calls without tail calls, so that errors raised at level 2 by the runtime
+-- still name a line.
+local function results(t)
+	return unpack(t, 1, t.n)
+end
+
 local function set_search_path()
 	package.path = core_dir .. "/?.lua;" .. core_dir .. "/ext/?.lua;" .. config.game .. "/?.lua"
 end
@@ -80,7 +88,7 @@ end
 
 function driver.cmd(text)
 	local iface = global("iface")
-	return iface:cmd(text)
+	return results(pack(iface:cmd(text)))
 end
 
 -- A raw event; answers the command text it turned into, if any.
@@ -89,7 +97,7 @@ function driver.input(kind, ...)
 	if type(iface) ~= "table" or type(iface.input) ~= "function" then
 		return nil
 	end
-	return iface:input(kind, ...)
+	return results(pack(iface:input(kind, ...)))
 end
 
 -- One timer tick; answers the command text to run, if any.
@@ -98,24 +106,25 @@ function driver.tick()
 	if type(vorn) ~= "table" or type(vorn.timer) ~= "function" then
 		return nil
 	end
-	return vorn:timer()
+	return results(pack(vorn:timer()))
 end
 
 -- Calls the member `name` of the global `narvel` as a method; a missing
--- `narvel` or member answers nothing, a member that is no function its value.
+-- `narvel` or member answers no value at all, a member that is no function
+-- its value.
 function driver.query(name, ...)
 	local narvel = global("narvel")
 	if type(narvel) ~= "table" then
-		return nil
+		return
 	end
 	local member = narvel[name]
 	if member == nil then
-		return nil
+		return
 	end
 	if type(member) ~= "function" then
 		return member
 	end
-	return member(narvel, ...)
+	return results(pack(member(narvel, ...)))
 end
 
 local function error_text(e)

@@ -1,6 +1,10 @@
 // The batch front-end: stdin is not a terminal and --json is off. The same
-// session as the JSON driver, with answers rendered as plain text.
+// session as the JSON driver, each answer rendered as plain text for a
+// person: "> COMMAND", then for a new screen the title, the picture, the
+// text and the ways and inventory panels, else just the text. Typing a
+// link's number (or two) acts on it as a click would. Errors go to stderr.
 #include "frontend/frontend.hpp"
+#include "render/plain.hpp"
 
 #include <iostream>
 
@@ -8,22 +12,73 @@ namespace narvel {
 
 namespace {
 
-void show(const Answer& answer)
-{
-    if (answer.text.is_string())
-        std::cout << answer.text.get<std::string>();
-    std::cout << std::flush;
-    if (!answer.errors.empty())
-        std::cerr << "error: " << answer.error_text() << std::endl;
-}
+class BatchPlayer {
+public:
+    explicit BatchPlayer(Session& session) : session_(session) {}
+
+    int run()
+    {
+        show(session_.start());
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            std::cout << "> " << line << "\n";
+            auto clicked = links_.command_for(line);
+            show(session_.command(clicked ? *clicked : line));
+        }
+        return 0;
+    }
+
+private:
+    std::string plain(const json& value)
+    {
+        if (!value.is_string())
+            return "";
+        std::string text = markup::render_plain(value.get<std::string>(), links_);
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    void panel(const char* label, const json& value)
+    {
+        std::string text = plain(value);
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, " | ");
+        if (!text.empty())
+            std::cout << label << text << "\n";
+    }
+
+    void show(const Answer& answer)
+    {
+        bool new_screen = answer.flag.is_boolean() && answer.flag.get<bool>();
+        if (new_screen) {
+            links_.clear();
+            panel("", answer.status.value("title", json(nullptr)));
+            json pic = answer.status.value("picture", json(nullptr));
+            if (pic.is_string())
+                std::cout << "[picture: " << pic.get<std::string>() << "]\n";
+        }
+        std::string text = plain(answer.text);
+        if (!text.empty())
+            std::cout << text << "\n";
+        if (new_screen) {
+            panel("Ways: ", answer.status.value("ways", json(nullptr)));
+            panel("Inventory: ", answer.status.value("inv", json(nullptr)));
+        }
+        std::cout << std::flush;
+        if (!answer.errors.empty())
+            std::cerr << "error: " << answer.error_text() << std::endl;
+    }
+
+    Session& session_;
+    markup::LinkTable links_;
+};
 
 int run_batch(FrontendContext& ctx)
 {
-    show(ctx.session.start());
-    std::string line;
-    while (std::getline(std::cin, line))
-        show(ctx.session.command(line));
-    return 0;
+    return BatchPlayer(ctx.session).run();
 }
 
 const FrontendRegistration registration("batch", run_batch);

@@ -1,0 +1,157 @@
+// The JSON-lines driver end to end: the real binary against a stand-in
+// runtime, so the protocol is checked whatever state vorn/ is in.
+#include "support.hpp"
+
+#include <gtest/gtest.h>
+
+namespace narvel::test {
+
+namespace {
+
+class JsonDriver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vorn_ = write_fake_runtime(root_);
+        game_ = root_.mkdir("game");
+        root_.write("game/main3.lua", "-- a game\n");
+    }
+
+    RunResult run(const std::string& input, std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> args = {"--json", "--vorn", vorn_, "--savedir", root_.path() + "/saves"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(game_);
+        return run_narvel(args, input);
+    }
+
+    TempDir root_;
+    std::string vorn_;
+    std::string game_;
+};
+
+TEST_F(JsonDriver, FirstLineAnswersLookWithEveryFieldInOrder)
+{
+    RunResult r = run("");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : lines[0].items())
+        keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"cmd", "text", "flag", "title", "ways", "inv", "picture", "fading",
+                                              "music", "sound", "menu", "restart", "autosave", "timer"}));
+    EXPECT_EQ(lines[0]["cmd"], "look");
+    EXPECT_EQ(lines[0]["text"], "You said: look");
+    EXPECT_EQ(lines[0]["flag"], true);
+    EXPECT_EQ(lines[0]["title"], "[ Room ]");
+    EXPECT_EQ(lines[0]["inv"], "v-inv");
+    EXPECT_EQ(lines[0]["fading"], 4);
+    EXPECT_TRUE(lines[0]["restart"].is_null());
+    EXPECT_TRUE(lines[0]["timer"].is_null());
+}
+
+TEST_F(JsonDriver, RequestFormsEachGetOneLine)
+{
+    RunResult r = run("take box\n"
+                      "{\"cmd\": \"info\"}\n"
+                      "{\"input\": [\"kbd\", true, \"f7\"]}\n"
+                      "{\"tick\": true}\n"
+                      "{\"query\": \"get_inv\", \"args\": [true]}\n"
+                      "{\"query\": \"answer\", \"args\": [null, 2]}\n"
+                      "{\"query\": \"no_such_member\"}\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1]["text"], "You said: take box");
+    EXPECT_EQ(lines[2]["text"], "just info");
+    EXPECT_TRUE(lines[2]["flag"].is_null());
+    EXPECT_EQ(lines[3]["cmd"], "key f7");
+    EXPECT_EQ(lines[4]["cmd"], "@timer");
+    EXPECT_EQ(lines[4]["text"], "tick!");
+    EXPECT_EQ(lines[5], (json{{"query", "get_inv"}, {"result", {"h-inv"}}}));
+    EXPECT_EQ(lines[6]["result"], (json{2, nullptr, 2}));
+    EXPECT_TRUE(lines[7]["result"].is_null());
+}
+
+TEST_F(JsonDriver, LuaErrorIsReportedWithFileAndLineAndSessionGoesOn)
+{
+    RunResult r = run("boom\nafter\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_TRUE(lines[1].contains("error"));
+    EXPECT_NE(lines[1]["error"].get<std::string>().find("kaboom"), std::string::npos);
+    EXPECT_NE(lines[1]["error"].get<std::string>().find("vorn.lua:"), std::string::npos);
+    EXPECT_TRUE(lines[1]["text"].is_null());
+    EXPECT_FALSE(lines[2].contains("error"));
+    EXPECT_EQ(lines[2]["text"], "You said: after");
+}
+
+TEST_F(JsonDriver, InvalidJsonGivesAnErrorLineAndSessionGoesOn)
+{
+    RunResult r = run("{not json\n{\"what\": 1}\n{\"input\": 5}\nok\n");
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 5u);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(lines[i].contains("error")) << lines[i].dump();
+    EXPECT_EQ(lines[4]["text"], "You said: ok");
+}
+
+TEST_F(JsonDriver, GameOutputGoesToStderrNotIntoTheProtocol)
+{
+    RunResult r = run("print\n");
+    ASSERT_EQ(r.exit_code, 0);
+    auto lines = r.lines(); // every stdout line must be JSON
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(r.err.find("game output"), std::string::npos);
+    EXPECT_NE(r.err.find("more output"), std::string::npos);
+}
+
+TEST_F(JsonDriver, TimerAndSoundAreReported)
+{
+    auto lines = run("timer\nsound\n").lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]["timer"], 250);
+    EXPECT_EQ(lines[2]["sound"], (json{{"sound", "a.ogg@2,3"}, {"channel", 2}, {"loop", 3}}));
+}
+
+TEST_F(JsonDriver, TickWithoutCommandAnswersNullCommand)
+{
+    root_.write("vorn/vorn3/vorn.lua",
+                "vorn = setmetatable({}, {__call = function() return {__ini = function() end} end})\n"
+                "function vorn:init() iface = {cmd = function(_, t) return t, true end} end\n");
+    auto lines = run("{\"tick\": true}\n").lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1]["cmd"].is_null());
+    EXPECT_FALSE(lines[1].contains("error"));
+    EXPECT_TRUE(lines[1]["timer"].is_null());
+}
+
+TEST_F(JsonDriver, SeedMakesRunsRepeatable)
+{
+    std::string input = "random\nrandom\n";
+    auto a = run(input, {"--seed", "42"}).lines();
+    auto b = run(input, {"--seed", "42"}).lines();
+    auto c = run(input, {"--seed", "43"}).lines();
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(a[1]["text"], b[1]["text"]);
+    EXPECT_EQ(a[2]["text"], b[2]["text"]);
+    EXPECT_NE(a[1]["text"].dump() + a[2]["text"].dump(), c[1]["text"].dump() + c[2]["text"].dump());
+}
+
+TEST_F(JsonDriver, ErrorInMainFileIsReportedOnTheFirstLine)
+{
+    root_.write("game/main3.lua", "x = = 1\n");
+    RunResult r = run("look\n");
+    ASSERT_EQ(r.exit_code, 0);
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_TRUE(lines[0].contains("error"));
+    EXPECT_NE(lines[0]["error"].get<std::string>().find("main3.lua:1"), std::string::npos);
+}
+
+} // namespace
+
+} // namespace narvel::test
