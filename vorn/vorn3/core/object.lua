@@ -85,6 +85,7 @@ set("ref", function(o)
 		std.dprint("Reference to non-existing object: ", tostring(o))
 		return {}
 	end
+	return nil
 end)
 
 set("deref", function(o)
@@ -97,6 +98,7 @@ set("deref", function(o)
 	if o ~= nil and std.objects[o] then
 		return o
 	end
+	return nil
 end)
 
 set("nameof", function(o)
