@@ -193,8 +193,10 @@ local function save_object(s, fp, n)
 	-- a save is loaded, and its line must stay where it was.
 	local ro, vars = rawget(s, '__ro') or {}, rawget(s, '__var') or {}
 	local fields = {}
+	-- A declared object is only a reference, which the game's files give again;
+	-- of the declared values only changed lists need writing.
 	for k, v in pairs(ro) do
-		if std.dirty(v) then fields[k] = true end
+		if std.dirty(v) and not std.is_obj(v) then fields[k] = true end
 	end
 	for k in pairs(vars) do fields[k] = true end
 	for _, k in ipairs(sorted_keys(fields)) do
