@@ -697,7 +697,7 @@ function obj:remove(w)
 		end
 		local o, l = place:lookup(self)
 		if not o then
-			return
+			return nil
 		end
 		l:del(self)
 		return self, { place }
