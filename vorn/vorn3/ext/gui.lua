@@ -285,6 +285,11 @@ std.menu = std.class({
 		return std.obj.new(self, v)
 	end,
 	inv = menu_use,
+	-- Links to menus are "act" links, also in the inventory panel, so a click
+	-- on a menu that has only a `menu` handler must reach that handler too.
+	act = function(s, ...)
+		if s.menu ~= nil then return menu_use(s, ...) end
+	end,
 }, std.obj)
 
 -- Dialog phrases and the code-link object answer as menus.
