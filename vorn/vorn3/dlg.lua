@@ -80,7 +80,8 @@ std.phr = std.class({
 
 	new = function(self, v)
 		if type(v) ~= 'table' then
-			return std.err("Wrong argument to std.phr: " .. tostr(v), 2)
+			std.err("Wrong argument to std.phr: " .. tostr(v), 2)
+			return nil
 		end
 		local d = read_positional(v)
 		local disabled = d.disabled
@@ -107,7 +108,8 @@ std.phr = std.class({
 		end
 		local o = std.here():lookup(a)
 		if not o then
-			return std.err("Wrong alias: " .. tostr(a), 2)
+			std.err("Wrong alias: " .. tostr(a), 2)
+			return nil
 		end
 		return o
 	end,
@@ -231,7 +233,8 @@ std.dlg = std.class({
 
 	new = function(self, v)
 		if type(v) ~= 'table' then
-			return std.err("Wrong argument to std.dlg: " .. tostr(v), 2)
+			std.err("Wrong argument to std.dlg: " .. tostr(v), 2)
+			return nil
 		end
 		if v.current == nil then
 			v.current = false
@@ -264,7 +267,8 @@ std.dlg = std.class({
 		else
 			ph = s:lookup(p)
 			if not ph then
-				return std.err("Wrong dlg:select argumant: " .. tostr(p), 2)
+				std.err("Wrong dlg:select argumant: " .. tostr(p), 2)
+				return nil
 			end
 		end
 		if is_phrase(ph) then
@@ -360,7 +364,8 @@ std.dlg = std.class({
 		end
 		local pushed, ok = s:push(s.current or nil)
 		if not ok then
-			return std.err("Wrong dialog: " .. tostr(s), 2)
+			std.err("Wrong dialog: " .. tostr(s), 2)
+			return nil
 		end
 		return join(txt or false, pushed or false), status
 	end,

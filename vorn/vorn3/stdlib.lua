@@ -11,11 +11,11 @@ local function pack(...)
 	return { n = select('#', ...), ... }
 end
 
+-- Runtime frames are skipped when an error is attributed, so the message names
+-- the game's line whatever the depth; `lvl` only matters for game callers.
 local function fail(msg, v, lvl)
-	if v == nil and select('#', v) == 0 then
-		return std.err(msg, lvl + 1)
-	end
-	return std.err(msg .. tostr(v), lvl + 1)
+	std.err(msg .. tostr(v), lvl + 1)
+	return nil
 end
 
 -- The world object, also while the game's own `init` runs (before `std.game` is set).
@@ -530,7 +530,8 @@ lib.path = std.class({
 	__path_type = true,
 	new = function(self, v)
 		if type(v) ~= 'table' then
-			return std.err("Wrong path argument. Use {} as path argument.", 2)
+			std.err("Wrong path argument. Use {} as path argument.", 2)
+			return nil
 		end
 		local d = {}
 		for k, val in pairs(v) do
@@ -588,7 +589,8 @@ local xact_object = std.obj {
 	act = function(s, name, ...)
 		local f = s.methods[name]
 		if type(f) ~= 'function' then
-			return std.err("Wrong method to xact", 2)
+			std.err("Wrong method to xact", 2)
+			return nil
 		end
 		return f(...)
 	end,
