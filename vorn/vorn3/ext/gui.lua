@@ -267,13 +267,25 @@ std.stat = std.class({
 	__stat_type = true,
 }, std.obj)
 
+local menu_act
+
 local function menu_use(s, ...)
-	local handler = s.menu ~= nil and 'menu' or 'act'
-	local text, verdict = std.call(s, handler, ...)
+	local text, verdict
+	if s.menu ~= nil then
+		text, verdict = std.call(s, 'menu', ...)
+	elseif s.act ~= menu_act then
+		text, verdict = std.call(s, 'act', ...)
+	end
 	if text == nil and not verdict then
 		return true, false
 	end
 	return text, verdict
+end
+
+-- Links to menus are "act" links, also in the inventory panel, so a click
+-- on a menu that has only a `menu` handler must reach that handler too.
+menu_act = function(s, ...)
+	if s.menu ~= nil then return menu_use(s, ...) end
 end
 
 std.menu = std.class({
@@ -285,11 +297,7 @@ std.menu = std.class({
 		return std.obj.new(self, v)
 	end,
 	inv = menu_use,
-	-- Links to menus are "act" links, also in the inventory panel, so a click
-	-- on a menu that has only a `menu` handler must reach that handler too.
-	act = function(s, ...)
-		if s.menu ~= nil then return menu_use(s, ...) end
-	end,
+	act = menu_act,
 }, std.obj)
 
 -- Dialog phrases and the code-link object answer as menus.
