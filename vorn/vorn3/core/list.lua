@@ -48,7 +48,7 @@ function list.new(cls, t)
 	end
 	if type(t) ~= "table" then
 		err("Wrong argument to std.list:" .. tostring(t), 3)
-		return
+		return nil
 	end
 	if is_obj(t, "list") then
 		return t
@@ -117,7 +117,7 @@ end
 function list:sort()
 	local n = #self
 	if n < 2 then
-		return
+		return nil
 	end
 	local keys = {}
 	for i = 1, n do
@@ -165,16 +165,17 @@ function list:lookup(item)
 				return o, i
 			end
 		end
-		return
+		return nil
 	end
 	local o = resolve(item)
 	if not o then
-		return
+		return nil
 	end
 	local i = index_of(self, o)
 	if i then
 		return o, i
 	end
+	return nil
 end
 
 function list:srch(item)
@@ -182,6 +183,7 @@ function list:srch(item)
 	if o and o:visible() then
 		return o, i
 	end
+	return nil
 end
 
 function list:empty()
@@ -222,7 +224,7 @@ function list:add(item, pos)
 	local o = resolve(item)
 	if not o then
 		err("Wrong argument to list:add(): " .. tostring(item), 2)
-		return
+		return nil
 	end
 	mark_dirty(self)
 	self:__attach(o)
@@ -238,7 +240,7 @@ end
 function list:del(item)
 	local o, i = self:lookup(item)
 	if not o then
-		return
+		return nil
 	end
 	mark_dirty(self)
 	table.remove(self, i)
@@ -254,6 +256,7 @@ function list:replace(item, new)
 	if i then
 		return self:add(new, i)
 	end
+	return nil
 end
 
 function list:cat(other, pos)
@@ -286,7 +289,7 @@ end
 function list:for_each(fn, ...)
 	if type(fn) ~= "function" then
 		err("Wrong parameter to list:for_each: " .. tostring(fn), 2)
-		return
+		return nil
 	end
 	local items = {}
 	for i = 1, #self do
@@ -298,6 +301,7 @@ function list:for_each(fn, ...)
 			return a, b
 		end
 	end
+	return nil
 end
 
 for _, name in ipairs { "disable", "enable", "close", "open" } do
@@ -351,7 +355,7 @@ local function link_entry(o)
 	end
 	local disp = std.dispof(o)
 	if disp == nil then
-		return
+		return nil
 	end
 	return "{" .. std.esc(ref) .. std.delim .. std.esc(tostring(disp)) .. "}"
 end
@@ -387,7 +391,7 @@ end
 
 function list:__save(fp, prefix)
 	if not rawget(self, "__dirty_flag") then
-		return
+		return nil
 	end
 	local refs = {}
 	for i = 1, #self do

@@ -75,7 +75,7 @@ set("ref", function(o)
 			return o
 		end
 		err("Reference to wrong object: " .. tostring(o), 2)
-		return
+		return nil
 	end
 	local v = o ~= nil and std.objects[o] or nil
 	if v then
@@ -105,7 +105,7 @@ set("nameof", function(o)
 	local v = resolve(o)
 	if not v then
 		err("Wrong parameter to std.nameof: " .. tostring(o), 2)
-		return
+		return nil
 	end
 	return v.nam
 end)
@@ -114,7 +114,7 @@ local function dispof(o)
 	local v = resolve(o)
 	if not v then
 		err("Wrong parameter to std.dispof", 2)
-		return
+		return nil
 	end
 	if v.disp ~= nil then
 		return (std.call(v, "disp"))
@@ -127,7 +127,7 @@ local function dispof(o)
 			return tostring(v.nam)
 		end
 		err("No nam nor disp are specified for obj: " .. tostring(v.nam), 2)
-		return
+		return nil
 	end
 	return v.nam
 end
@@ -137,7 +137,7 @@ set("titleof", function(o)
 	local v = resolve(o)
 	if not v then
 		err("Wrong parameter to std.titleof", 2)
-		return
+		return nil
 	end
 	if v.title ~= nil then
 		return (std.call(v, "title"))
@@ -218,11 +218,11 @@ local function object_newindex(o, k, v)
 			rawset(o, "__dirty_flag", true)
 		end
 		rawset(o, k, v)
-		return
+		return nil
 	end
 	if not std.game then
 		ro[k] = v
-		return
+		return nil
 	end
 	rawset(o, "__dirty_flag", true)
 	check_function_value(o, k, v)
@@ -403,7 +403,7 @@ local function assign_name(v)
 			nam = next_number()
 		end
 		if nam == nil then
-			return
+			return nil
 		end
 		v.nam = nam
 		v.__autoname = true
@@ -411,7 +411,7 @@ local function assign_name(v)
 	end
 	if type(nam) ~= "string" and type(nam) ~= "number" then
 		err("Wrong .nam in object.", 4)
-		return
+		return nil
 	end
 	local old = std.objects[nam]
 	if old and not is_system_name(nam) and not REPLACEABLE[nam] then
@@ -471,12 +471,12 @@ function obj.new(cls, v)
 	end
 	if type(v) ~= "table" then
 		err("Wrong argument to std.obj:" .. tostring(v), 3)
-		return
+		return nil
 	end
 	local raw = merge_positional(v)
 	local nam = assign_name(v)
 	if nam == nil then
-		return
+		return nil
 	end
 	if v.obj == nil then
 		v.obj = {}
@@ -556,11 +556,11 @@ end
 function obj:__renam(n)
 	local old = self.nam
 	if n == old then
-		return
+		return nil
 	end
 	if std.objects[n] then
 		err("Duplicated obj name: " .. tostring(n), 2)
-		return
+		return nil
 	end
 	std.objects[old] = nil
 	slot_freed(old)
@@ -643,7 +643,7 @@ end
 function obj:where(t)
 	if t ~= nil and type(t) ~= "table" then
 		err("Wrong argument to obj:where: " .. tostring(t), 2)
-		return
+		return nil
 	end
 	local first
 	for _, l in ipairs(rawget(self, "__list")) do
@@ -664,7 +664,7 @@ function obj:inroom(t)
 	t = t or {}
 	if type(t) ~= "table" then
 		err("Wrong argument to room: " .. tostring(t), 2)
-		return
+		return nil
 	end
 	local first
 	local seen = { [self] = true }
@@ -693,7 +693,7 @@ function obj:remove(w)
 		local place = resolve(w)
 		if not place then
 			err("Wrong where in obj:remove()", 2)
-			return
+			return nil
 		end
 		local o, l = place:lookup(self)
 		if not o then
@@ -723,11 +723,11 @@ end
 -- Tags match by `tag`; anything else is resolved once and matched by identity.
 local function search(self, w, visible_only)
 	if visible_only and (not self:visible() or self:closed()) then
-		return
+		return nil
 	end
 	local list = self.obj
 	if not list then
-		return
+		return nil
 	end
 	local o, i
 	if visible_only then
@@ -751,6 +751,7 @@ local function search(self, w, visible_only)
 			end
 		end
 	end
+	return nil
 end
 
 function obj:srch(w)
@@ -774,11 +775,12 @@ function obj:for_each(fn, ...)
 			end
 		end
 	end
+	return nil
 end
 
 function obj:__dump()
 	if not self:visible() or self:closed() then
-		return
+		return nil
 	end
 	return self.obj:__dump(true)
 end
@@ -826,7 +828,7 @@ end)
 set("for_all", function(fn, ...)
 	if type(fn) ~= "function" then
 		err("Wrong 1-st argument to for_all(): " .. tostring(fn), 2)
-		return
+		return nil
 	end
 	for i = 1, select("#", ...) do
 		fn((select(i, ...)))
@@ -857,7 +859,7 @@ set("new", function(fn, ...)
 	end
 	if type(fn) ~= "function" then
 		err("Wrong parameter to std.new", 2)
-		return
+		return nil
 	end
 	if not std.functions[fn] then
 		err("Function is not declared in 1-st argument of std.new", 2)
@@ -871,7 +873,7 @@ set("new", function(fn, ...)
 	local o = std.section("new", fn, std.unpack(copies, 1, n))
 	if type(o) ~= "table" then
 		err("Constructor did not return object:" .. tostring(std.functions[fn]), 2)
-		return
+		return nil
 	end
 	rawset(o, "__dynamic", { fn = fn, arg = args })
 	o:__ini()
@@ -882,7 +884,7 @@ set("delete", function(o)
 	local v = resolve(o)
 	if not v then
 		err("Delete non object table", 2)
-		return
+		return nil
 	end
 	local nam = v.nam
 	if type(nam) == "number" and not rawget(v, "__dynamic") then
@@ -1046,7 +1048,7 @@ end
 
 local function merge_sort(t, fn, lo, hi, tmp)
 	if hi - lo < 1 then
-		return
+		return nil
 	end
 	local mid = math.floor((lo + hi) / 2)
 	merge_sort(t, fn, lo, mid, tmp)
