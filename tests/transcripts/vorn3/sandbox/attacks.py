@@ -30,7 +30,7 @@ local function show(...)
 end
 
 narvel.run = function(_, src)
-	local chunk, e = load(src, "=attack")
+	local chunk, e = (rawget(_G, "loadstring") or load)(src, "=attack")
 	if not chunk then return "compile: " .. tostring(e) end
 	local ok, r = pcall(function() return show(chunk()) end)
 	if ok then return "ok: " .. r end
