@@ -203,7 +203,7 @@ def main():
             pending += 1
             print("PENDING %s: %s" % (path, t.pending))
             continue
-        run = Run(opts.narvel, t)
+        run = Run(os.path.abspath(opts.narvel), t)
         try:
             ok = run.execute()
         except subprocess.TimeoutExpired:
