@@ -1,0 +1,142 @@
+#include "terminal/line_reader.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <editline/readline.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace narvel::terminal {
+
+namespace {
+
+// The callback interface hands the line to a plain function.
+struct Pending {
+    bool done = false;
+    bool end = false;
+    std::string line;
+};
+Pending pending;
+
+void write_all(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int terminal_columns()
+{
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
+        return ws.ws_col;
+    if (const char* env = std::getenv("COLUMNS"))
+        if (int c = std::atoi(env); c > 0)
+            return c;
+    return 80;
+}
+
+LineReader::LineReader(std::string prompt)
+    : prompt_(std::move(prompt))
+    , interactive_(isatty(STDIN_FILENO) != 0)
+{
+    rl_readline_name = const_cast<char*>("narvel");
+    using_history();
+    last_columns_ = terminal_columns();
+}
+
+LineReader::~LineReader()
+{
+    remove();
+}
+
+void LineReader::on_line(char* line)
+{
+    pending.done = true;
+    pending.end = line == nullptr;
+    pending.line = line ? line : "";
+    std::free(line);
+}
+
+void LineReader::install()
+{
+    if (installed_)
+        return;
+    rl_callback_handler_install(prompt_.c_str(), &LineReader::on_line);
+    installed_ = true;
+}
+
+void LineReader::remove()
+{
+    if (!installed_)
+        return;
+    rl_callback_handler_remove();
+    installed_ = false;
+}
+
+ReadEvent LineReader::wait(int timeout_ms)
+{
+    install();
+    pending = Pending();
+    while (!pending.done) {
+        int columns = terminal_columns();
+        if (columns != last_columns_) {
+            last_columns_ = columns;
+            rl_resize_terminal();
+        }
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&fd, 1, timeout_ms);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return {ReadEvent::Kind::timeout, ""};
+        if (ready < 0 || ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fd.revents & POLLIN))) {
+            remove();
+            return {ReadEvent::Kind::end_of_input, ""};
+        }
+        rl_callback_read_char();
+    }
+    // The next prompt is drawn when the answer has been printed.
+    remove();
+    if (pending.end)
+        return {ReadEvent::Kind::end_of_input, ""};
+    if (!pending.line.empty())
+        add_history(pending.line.c_str());
+    return {ReadEvent::Kind::line, pending.line};
+}
+
+void LineReader::print_above(const std::string& text)
+{
+    if (!installed_) {
+        write_all(text);
+        return;
+    }
+    // Clear the prompt's line, print, and let the editor draw it again.
+    write_all("\r\x1b[K" + text);
+    rl_forced_update_display();
+}
+
+void LineReader::print(const std::string& text)
+{
+    write_all(text);
+}
+
+std::optional<std::string> LineReader::ask(const std::string& question)
+{
+    std::string saved = prompt_;
+    prompt_ = question;
+    ReadEvent e;
+    do
+        e = wait(-1);
+    while (e.kind == ReadEvent::Kind::timeout);
+    prompt_ = saved;
+    if (e.kind == ReadEvent::Kind::end_of_input)
+        return std::nullopt;
+    return e.line;
+}
+
+} // namespace narvel::terminal

@@ -1,0 +1,51 @@
+// Line editing and history through libedit's callback interface, so that
+// the program can wait for a line and for the game's timer at once, and can
+// print above the line being typed without breaking it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace narvel::terminal {
+
+struct ReadEvent {
+    enum class Kind { line, end_of_input, timeout };
+    Kind kind = Kind::timeout;
+    std::string line;
+};
+
+class LineReader {
+public:
+    explicit LineReader(std::string prompt);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // Waits at most `timeout_ms` (forever when negative) for a whole line.
+    ReadEvent wait(int timeout_ms);
+
+    // Prints text (ending with a newline) above the prompt; the line being
+    // typed is drawn again below it as it was.
+    void print_above(const std::string& text);
+
+    // Prints while no prompt is shown (between reading a line and the next wait).
+    void print(const std::string& text);
+
+    // Asks a question and waits for the answer with no timer running.
+    std::optional<std::string> ask(const std::string& question);
+
+private:
+    void install();
+    void remove();
+    static void on_line(char* line);
+
+    std::string prompt_;
+    bool installed_ = false;
+    bool interactive_ = false;
+    int last_columns_ = 0;
+};
+
+// The terminal's width in columns (80 when it cannot be told).
+int terminal_columns();
+
+} // namespace narvel::terminal

@@ -1,0 +1,41 @@
+// The numbers the player types for links. A number stays valid until the
+// game makes its next step, as the runtime's own link numbers do.
+#pragma once
+
+#include "engine/engine.hpp"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace narvel::terminal {
+
+class LinkBook {
+public:
+    explicit LinkBook(Generation generation) : generation_(generation) {}
+
+    // After a step, a start or a load: the old links are gone.
+    void clear();
+
+    // The number shown for a link target; a target seen before keeps its number.
+    int number_for(const std::string& target);
+
+    bool known(int number) const;
+
+    // The command a click on the link sends.
+    std::optional<std::string> click(int number) const;
+
+    // The command for using the link `first` on the link `second`; empty when
+    // either is unknown or cannot take part in a use (a way or a menu).
+    std::optional<std::string> use(int first, int second) const;
+
+private:
+    const std::string* target(int number) const;
+
+    Generation generation_;
+    std::vector<std::string> targets_;
+    std::map<std::string, int> numbers_;
+};
+
+} // namespace narvel::terminal

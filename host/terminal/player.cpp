@@ -1,0 +1,420 @@
+#include "terminal/player.hpp"
+
+#include "terminal/player_line.hpp"
+#include "terminal/saves.hpp"
+#include "terminal/text_width.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace narvel::terminal {
+
+namespace {
+
+bool file_exists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::time_t modified(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+}
+
+std::string main_file_of(Generation g)
+{
+    return g == Generation::vorn3 ? "main3.lua" : "main.lua";
+}
+
+bool has_text(const Answer& a)
+{
+    return a.text.is_string() && !a.text.get<std::string>().empty();
+}
+
+bool yes(const std::optional<std::string>& answer, bool by_default)
+{
+    if (!answer)
+        return false;
+    std::string a = *answer;
+    a.erase(0, a.find_first_not_of(' '));
+    if (a.empty())
+        return by_default;
+    return std::tolower(static_cast<unsigned char>(a[0])) == 'y';
+}
+
+// Relative names are meant from where the player started narvel, not from
+// the game folder the host runs in.
+std::string from_start_folder(const std::string& file)
+{
+    if (file.empty() || file[0] == '/')
+        return file;
+    const char* pwd = std::getenv("PWD");
+    return pwd && *pwd == '/' ? std::string(pwd) + "/" + file : file;
+}
+
+std::string slot_text(const json& slot)
+{
+    if (slot.is_string())
+        return slot.get<std::string>();
+    if (slot.is_number_integer())
+        return std::to_string(slot.get<long long>());
+    if (slot.is_number())
+        return std::to_string(static_cast<long long>(slot.get<double>()));
+    return "";
+}
+
+const char* help_text =
+    "Type the number of a link to act on it, as a click would: 3\n"
+    "Use one thing on another: 3 5  (or: 3 on 5)\n"
+    "Any other line goes to the game as a command.\n"
+    "\n"
+    "/look              show the scene again\n"
+    "/inv               show the inventory\n"
+    "/ways              show the ways out\n"
+    "/save [name]       save the game (the slot \"quick\" when no name is given)\n"
+    "/load [name]       load a saved game (the newest one when no name is given)\n"
+    "/saves             list the saved games\n"
+    "/restart           start the game again\n"
+    "/transcript FILE   record the session as text into FILE (/transcript off stops)\n"
+    "/key NAME          send a key press to the game, e.g. /key space\n"
+    "/quit              save to the autosave slot and leave (Ctrl-D does the same)\n"
+    "/help              this list";
+
+} // namespace
+
+Player::Player(FrontendContext& ctx)
+    : ctx_(ctx)
+    , session_(&ctx.session)
+    , links_(ctx.session.generation())
+    , screen_(links_, Palette::for_output(STDOUT_FILENO), terminal_columns)
+    , reader_("> ")
+{
+}
+
+std::string Player::save_dir()
+{
+    return session_->engine().host().folders.save;
+}
+
+bool Player::query_true(const std::string& name)
+{
+    CallResult r = session_->query(name, {});
+    if (r.error)
+        return false;
+    json v = r.value(0);
+    if (v.is_null())
+        return r.values.empty(); // a runtime without the query does not forbid
+    return !(v.is_boolean() && !v.get<bool>());
+}
+
+void Player::out(const std::string& text, bool above_prompt)
+{
+    if (text.empty())
+        return;
+    if (above_prompt)
+        reader_.print_above(text);
+    else
+        reader_.print(text);
+    if (transcript_.is_open())
+        transcript_ << strip_escapes(text) << std::flush;
+}
+
+int Player::run()
+{
+    use_utf8_character_tables();
+    out(screen_.message("narvel: type a link's number to act on it, two numbers to use one thing on another, "
+                        "/help for more.", Tone::notice));
+    start_game();
+    offer_resume();
+    while (!quitting_) {
+        ReadEvent e = reader_.wait(timeout_ms());
+        if (e.kind == ReadEvent::Kind::timeout)
+            tick();
+        else if (e.kind == ReadEvent::Kind::end_of_input) {
+            out("\n");
+            quit();
+        } else
+            handle_line(e.line);
+    }
+    return 0;
+}
+
+void Player::start_game()
+{
+    links_.clear();
+    screen_.forget();
+    show(session_->start(), true);
+}
+
+void Player::offer_resume()
+{
+    std::string path = slot_path(save_dir(), autosave_slot);
+    if (!file_exists(path) || !query_true("isEnableSave"))
+        return;
+    auto answer = reader_.ask("This game was saved when you last left it. Resume it? [Y/n] ");
+    if (yes(answer, true))
+        load(autosave_slot);
+}
+
+void Player::handle_line(const std::string& line)
+{
+    if (transcript_.is_open())
+        transcript_ << "> " << line << "\n";
+    PlayerLine p = read_player_line(line);
+    switch (p.kind) {
+    case PlayerLine::Kind::empty:
+        break;
+    case PlayerLine::Kind::host:
+        handle_host_command(p.name, p.argument);
+        break;
+    case PlayerLine::Kind::click:
+        if (auto command = links_.click(p.first))
+            run_game_command(*command);
+        else
+            out(screen_.message("There is no link " + std::to_string(p.first) + " on the screen.", Tone::notice));
+        break;
+    case PlayerLine::Kind::use:
+        if (auto command = links_.use(p.first, p.second))
+            run_game_command(*command);
+        else if (!links_.known(p.first) || !links_.known(p.second))
+            out(screen_.message("There is no such link on the screen.", Tone::notice));
+        else
+            out(screen_.message("Those two cannot be used one on the other.", Tone::notice));
+        break;
+    case PlayerLine::Kind::game:
+        run_game_command(p.argument);
+        break;
+    }
+}
+
+void Player::handle_host_command(const std::string& name, const std::string& argument)
+{
+    if (name == "save")
+        save(argument.empty() ? default_slot : argument);
+    else if (name == "load")
+        load(argument);
+    else if (name == "saves")
+        list_saves();
+    else if (name == "restart") {
+        if (yes(reader_.ask("Start the game again from the beginning? [y/N] "), false))
+            restart();
+    } else if (name == "quit" || name == "exit")
+        quit();
+    else if (name == "inv")
+        out(screen_.inventory_panel());
+    else if (name == "ways")
+        out(screen_.ways_panel());
+    else if (name == "look")
+        show(session_->command("look"), true);
+    else if (name == "help")
+        help();
+    else if (name == "transcript")
+        transcript(argument);
+    else if (name == "key")
+        send_key(argument);
+    else
+        out(screen_.message("There is no command /" + name + "; /help lists them.", Tone::notice));
+}
+
+void Player::run_game_command(const std::string& command)
+{
+    show(session_->command(command));
+}
+
+int Player::timeout_ms()
+{
+    long long interval = session_->engine().host().timer_interval;
+    if (interval != timer_interval_) {
+        timer_interval_ = interval;
+        next_tick_ = Clock::now() + std::chrono::milliseconds(interval);
+    }
+    if (interval <= 0)
+        return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next_tick_ - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, left));
+}
+
+void Player::tick()
+{
+    if (timer_interval_ > 0) {
+        next_tick_ += std::chrono::milliseconds(timer_interval_);
+        if (next_tick_ < Clock::now()) // a slow step must not cause a burst of ticks
+            next_tick_ = Clock::now() + std::chrono::milliseconds(timer_interval_);
+    }
+    Answer a = session_->tick();
+    if (!a.ran() && a.errors.empty())
+        return;
+    if (!has_text(a) && a.errors.empty()) {
+        honour_requests(a);
+        return;
+    }
+    show(a, false, true);
+}
+
+void Player::show(const Answer& answer, bool fresh_scene, bool above_prompt)
+{
+    out(screen_.compose(answer, fresh_scene), above_prompt);
+    honour_requests(answer);
+}
+
+void Player::honour_requests(const Answer& answer)
+{
+    if (!answer.ran())
+        return;
+    const json& s = answer.status;
+    if (s.value("autosave", json()).is_object())
+        save(slot_text(s["autosave"]["slot"]).empty() ? autosave_slot : slot_text(s["autosave"]["slot"]), true);
+    if (s.value("menu", json()).is_string())
+        open_menu(s["menu"].get<std::string>());
+    if (s.value("restart", json()).is_boolean() && s["restart"].get<bool>())
+        restart();
+}
+
+void Player::open_menu(const std::string& name)
+{
+    if (name == "save")
+        save(default_slot);
+    else if (name == "load")
+        list_saves();
+    else if (name == "quit" || name == "exit")
+        quit();
+    else
+        help();
+}
+
+void Player::save(const std::string& slot, bool quiet)
+{
+    if (!valid_slot(slot)) {
+        out(screen_.message("A save name is made of letters, digits, \"-\", \"_\" and \".\".", Tone::notice));
+        return;
+    }
+    if (!query_true("isEnableSave")) {
+        out(screen_.message("This game cannot be saved now.", Tone::notice));
+        return;
+    }
+    std::string path = slot_path(save_dir(), slot);
+    std::time_t before = modified(path);
+    Answer a = session_->command("save " + path);
+    if (!a.errors.empty()) {
+        out(screen_.error(a.error_text()));
+        return;
+    }
+    bool written = file_exists(path) && (modified(path) >= before);
+    if (!written)
+        out(screen_.message("The game could not be saved to " + slot + ".", Tone::error));
+    else if (!quiet)
+        out(screen_.message("Saved as \"" + slot + "\".", Tone::notice));
+}
+
+void Player::load(const std::string& requested)
+{
+    std::string slot = requested;
+    if (slot.empty()) {
+        auto saves = terminal::list_saves(save_dir());
+        if (saves.empty()) {
+            out(screen_.message("There are no saved games yet.", Tone::notice));
+            return;
+        }
+        slot = saves.front().slot;
+    }
+    std::string path = slot_path(save_dir(), slot);
+    if (!valid_slot(slot) || !file_exists(path)) {
+        out(screen_.message("There is no saved game \"" + slot + "\"; /saves lists them.", Tone::notice));
+        return;
+    }
+    screen_.forget();
+    show(session_->command("load " + path), true);
+}
+
+void Player::list_saves()
+{
+    auto saves = terminal::list_saves(save_dir());
+    if (saves.empty()) {
+        out(screen_.message("There are no saved games yet.", Tone::notice));
+        return;
+    }
+    std::string text;
+    for (const auto& s : saves) {
+        char when[32] = "";
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", std::localtime(&s.saved));
+        text += "  " + s.slot + std::string(std::max<size_t>(1, 14 - std::min<size_t>(14, s.slot.size())), ' ')
+            + when + (s.name.empty() ? "" : "  " + s.name) + "\n";
+    }
+    out(screen_.message("Saved games (/load NAME):", Tone::notice) + text);
+}
+
+void Player::restart()
+{
+    HostContext& host = session_->engine().host();
+    Generation generation = session_->generation();
+    // The old world goes first, so that nothing of it outlives the restart.
+    own_session_.reset();
+    own_engine_.reset();
+    host.timer_interval = 0;
+    own_engine_ = std::make_unique<Engine>(host);
+    own_session_ = std::make_unique<Session>(*own_engine_, generation, main_file_of(generation));
+    session_ = own_session_.get();
+    start_game();
+}
+
+void Player::quit()
+{
+    autosave_on_quit();
+    quitting_ = true;
+}
+
+void Player::autosave_on_quit()
+{
+    if (ctx_.options.noautosave || !query_true("isEnableAutosave") || !query_true("isEnableSave"))
+        return;
+    save(autosave_slot, true);
+    if (file_exists(slot_path(save_dir(), autosave_slot)))
+        out(screen_.message("Saved; start the game again to resume where you left it.", Tone::notice));
+}
+
+void Player::send_key(const std::string& name)
+{
+    if (name.empty()) {
+        out(screen_.message("Which key? For example: /key space", Tone::notice));
+        return;
+    }
+    bool noticed = false;
+    for (bool pressed : {true, false}) {
+        Answer a = session_->input(json::array({"kbd", pressed, name}));
+        if (a.ran() || !a.errors.empty()) {
+            noticed = true;
+            show(a);
+        }
+    }
+    if (!noticed)
+        out(screen_.message("The game took no notice of the key " + name + ".", Tone::notice));
+}
+
+void Player::transcript(const std::string& file)
+{
+    if (transcript_.is_open())
+        transcript_.close();
+    if (file.empty() || file == "off") {
+        out(screen_.message("The transcript is stopped.", Tone::notice));
+        return;
+    }
+    std::string path = from_start_folder(file);
+    transcript_.open(path, std::ios::app);
+    if (!transcript_)
+        out(screen_.message("Cannot write the transcript to " + file + ".", Tone::error));
+    else
+        out(screen_.message("Recording the session into " + file + ".", Tone::notice));
+}
+
+void Player::help()
+{
+    out(screen_.message(help_text, Tone::notice));
+}
+
+} // namespace narvel::terminal

@@ -1,0 +1,65 @@
+// The terminal player: runs one game for a person at a terminal.
+#pragma once
+
+#include "frontend/frontend.hpp"
+#include "terminal/line_reader.hpp"
+#include "terminal/links.hpp"
+#include "terminal/screen.hpp"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace narvel::terminal {
+
+class Player {
+public:
+    explicit Player(FrontendContext& ctx);
+    int run();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void start_game();
+    void offer_resume();
+    void handle_line(const std::string& line);
+    void handle_host_command(const std::string& name, const std::string& argument);
+    void run_game_command(const std::string& command);
+    void tick();
+    int timeout_ms();
+
+    // Shows an answer and carries out the requests it holds.
+    void show(const Answer& answer, bool fresh_scene = false, bool above_prompt = false);
+    void honour_requests(const Answer& answer);
+    void out(const std::string& text, bool above_prompt = false);
+
+    void save(const std::string& slot, bool quiet = false);
+    void load(const std::string& slot);
+    void list_saves();
+    void restart();
+    void quit();
+    void autosave_on_quit();
+    void send_key(const std::string& name);
+    void transcript(const std::string& file);
+    void help();
+    void open_menu(const std::string& name);
+
+    bool query_true(const std::string& name);
+    std::string save_dir();
+
+    FrontendContext& ctx_;
+    Session* session_;
+    // A restart runs the game in a fresh engine of its own.
+    std::unique_ptr<Engine> own_engine_;
+    std::unique_ptr<Session> own_session_;
+    LinkBook links_;
+    Screen screen_;
+    LineReader reader_;
+    std::ofstream transcript_;
+    bool quitting_ = false;
+    long long timer_interval_ = 0;
+    Clock::time_point next_tick_;
+};
+
+} // namespace narvel::terminal

@@ -1,0 +1,97 @@
+#include "terminal/saves.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <sys/stat.h>
+
+namespace narvel::terminal {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The runtime writes "\n" for a newline in the name.
+std::string unescape_newlines(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += ' ';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+bool starts_like_a_save(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string first;
+    if (!std::getline(in, first))
+        return false;
+    return first.rfind("-- $Name: ", 0) == 0 || first.rfind("local std", 0) == 0
+        || first.rfind("-- $", 0) == 0;
+}
+
+} // namespace
+
+bool valid_slot(const std::string& slot)
+{
+    if (slot.empty() || slot.size() > 64 || slot[0] == '.')
+        return false;
+    return std::all_of(slot.begin(), slot.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    });
+}
+
+std::string slot_path(const std::string& save_dir, const std::string& slot)
+{
+    return save_dir + "/" + slot;
+}
+
+std::optional<std::string> header_name(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string first;
+    if (!std::getline(in, first))
+        return std::nullopt;
+    const std::string prefix = "-- $Name: ";
+    if (first.rfind(prefix, 0) != 0)
+        return std::nullopt;
+    std::string name = first.substr(prefix.size());
+    while (!name.empty() && (name.back() == '\r' || name.back() == ' '))
+        name.pop_back();
+    if (!name.empty() && name.back() == '$')
+        name.pop_back();
+    return unescape_newlines(name);
+}
+
+std::vector<SaveInfo> list_saves(const std::string& save_dir)
+{
+    std::vector<SaveInfo> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(save_dir, ec)) {
+        std::string slot = entry.path().filename().string();
+        if (!entry.is_regular_file(ec) || !valid_slot(slot) || slot == "prefs")
+            continue;
+        std::string path = entry.path().string();
+        if (!starts_like_a_save(path))
+            continue;
+        SaveInfo info{slot, header_name(path).value_or(""), 0};
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            info.saved = st.st_mtime;
+        out.push_back(info);
+    }
+    std::sort(out.begin(), out.end(), [](const SaveInfo& a, const SaveInfo& b) {
+        return a.saved != b.saved ? a.saved > b.saved : a.slot < b.slot;
+    });
+    return out;
+}
+
+} // namespace narvel::terminal

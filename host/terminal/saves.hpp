@@ -1,0 +1,34 @@
+// The save folder as the player sees it: named slots, the name a save's
+// first line gives, and the autosave slot.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace narvel::terminal {
+
+inline const std::string autosave_slot = "autosave";
+inline const std::string default_slot = "quick";
+
+struct SaveInfo {
+    std::string slot;
+    std::string name;   // from the "-- $Name: ...$" header, empty when none
+    std::time_t saved = 0;
+};
+
+// A slot name must stay inside the save folder: letters, digits, "-", "_"
+// and "." (not first), at most 64 characters.
+bool valid_slot(const std::string& slot);
+
+std::string slot_path(const std::string& save_dir, const std::string& slot);
+
+// The name in a save's header line, if the file has one.
+std::optional<std::string> header_name(const std::string& path);
+
+// Every save in the folder, newest first. Files the runtime keeps there for
+// itself (preferences) are left out.
+std::vector<SaveInfo> list_saves(const std::string& save_dir);
+
+} // namespace narvel::terminal

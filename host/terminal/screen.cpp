@@ -1,0 +1,179 @@
+#include "terminal/screen.hpp"
+
+#include "terminal/layout.hpp"
+#include "terminal/markup.hpp"
+
+namespace narvel::terminal {
+
+namespace {
+
+std::string text_of(const json& v)
+{
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+std::string without_trailing_newlines(std::string s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
+    return s;
+}
+
+bool is_step(const Answer& a)
+{
+    return a.flag.is_boolean() && a.flag.get<bool>();
+}
+
+} // namespace
+
+Screen::Screen(LinkBook& links, Palette palette, std::function<int()> columns)
+    : links_(links), palette_(palette), columns_(std::move(columns))
+{
+}
+
+void Screen::forget()
+{
+    shown_title_.clear();
+    shown_picture_.clear();
+    shown_music_.clear();
+}
+
+std::string Screen::markup(const std::string& text, Tone tone)
+{
+    Markup m = parse_markup(without_trailing_newlines(text));
+    auto number = [&](size_t i) { return links_.number_for(m.links[i]); };
+    std::string out;
+    for (const auto& line : lay_out(m, std::max(10, columns_() - 1), number))
+        out += paint(line, palette_, tone) + "\n";
+    return out;
+}
+
+std::string Screen::message(const std::string& text, Tone tone)
+{
+    return paint_text(text, palette_, tone) + "\n";
+}
+
+std::string Screen::error(const std::string& text)
+{
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        out += message((start == 0 ? "error: " : "       ") + line, Tone::error);
+        if (nl == std::string::npos)
+            break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+std::string Screen::title_part(const json& title, bool fresh_scene)
+{
+    std::string t = without_trailing_newlines(text_of(title));
+    if (t.empty() || (t == shown_title_ && !fresh_scene))
+        return "";
+    shown_title_ = t;
+    return "\n" + markup(t, Tone::title);
+}
+
+std::string Screen::picture_part(const json& picture)
+{
+    std::string p = text_of(picture);
+    if (p == shown_picture_)
+        return "";
+    shown_picture_ = p;
+    return p.empty() ? "" : message("[picture: " + p + "]", Tone::status);
+}
+
+std::string Screen::sound_part(const json& status)
+{
+    std::string out;
+    const json& music = status.value("music", json());
+    std::string name = music.is_object() ? text_of(music["name"]) : "";
+    bool playing = !name.empty() && !(music["loop"].is_number() && music["loop"].get<double>() == -1);
+    std::string now = playing ? name : "";
+    if (now != shown_music_) {
+        out += message(now.empty() ? "♪ music stopped" : "♪ music: " + now, Tone::status);
+        shown_music_ = now;
+    }
+    const json& sound = status.value("sound", json());
+    if (sound.is_object() && sound["sound"].is_string())
+        out += message("♪ sound: " + sound["sound"].get<std::string>(), Tone::status);
+    return out;
+}
+
+std::string Screen::panel(const json& value, const std::string& label, bool horizontal)
+{
+    std::string text = without_trailing_newlines(text_of(value));
+    if (text.empty())
+        return "";
+    if (horizontal) {
+        std::string joined;
+        for (char c : text)
+            joined += c == '\n' ? std::string(" | ") : std::string(1, c);
+        text = joined;
+    }
+    return markup(label + text, Tone::panel);
+}
+
+std::string Screen::ways_panel()
+{
+    std::string out = panel(last_status_.value("ways", json()), "", false);
+    return out.empty() ? message("No ways lead from here.", Tone::notice) : out;
+}
+
+std::string Screen::inventory_panel()
+{
+    std::string out = panel(last_status_.value("inv", json()), "Inventory: ", true);
+    return out.empty() ? message("You carry nothing.", Tone::notice) : out;
+}
+
+std::string Screen::compose(const Answer& answer, bool fresh_scene)
+{
+    std::string out;
+    bool step = is_step(answer);
+    // The runtime numbers the links of a step's screen afresh.
+    if (step || fresh_scene)
+        links_.clear();
+    if (answer.ran())
+        last_status_ = answer.status;
+    const json& status = answer.status;
+    std::string text = without_trailing_newlines(text_of(answer.text));
+    if (answer.ran()) {
+        out += title_part(status.value("title", json()), fresh_scene);
+        out += picture_part(status.value("picture", json()));
+    }
+    if (!text.empty())
+        out += markup(text);
+    else if (answer.ran() && answer.flag.is_boolean() && !answer.flag.get<bool>() && answer.errors.empty())
+        out += message("(nothing happens)", Tone::notice);
+    if (answer.ran()) {
+        out += sound_part(status);
+        if (step || fresh_scene) {
+            out += panel(status.value("ways", json()), "", false);
+            out += panel(status.value("inv", json()), "Inventory: ", true);
+        }
+    }
+    if (!answer.errors.empty())
+        out += error(answer.error_text());
+    return out;
+}
+
+std::string strip_escapes(const std::string& painted)
+{
+    std::string out;
+    for (size_t i = 0; i < painted.size(); ++i) {
+        if (painted[i] == '\x1b' && i + 1 < painted.size() && painted[i + 1] == '[') {
+            size_t j = i + 2;
+            while (j < painted.size() && !(painted[j] >= '@' && painted[j] <= '~'))
+                ++j;
+            i = j;
+            continue;
+        }
+        out.push_back(painted[i]);
+    }
+    return out;
+}
+
+} // namespace narvel::terminal
