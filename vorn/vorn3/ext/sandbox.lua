@@ -28,6 +28,8 @@ end
 local function allowed(name)
 	if type(name) == 'number' then name = tostring(name) end
 	if type(name) ~= 'string' then return false end
+	-- the C library stops at a NUL byte, the path resolver may not
+	if name:find('\0', 1, true) then return false end
 	local path = realpath(name)
 	if not path then return false end
 	if not realpath(save_dir or '') then return false end

@@ -143,6 +143,11 @@ ATTACKS = [
     (open_w("$SAVES/victim-link"), DENIED_WRITE + "$SAVES/victim-link"),
     (open_w("$EVIL/new.txt"), DENIED_WRITE + "$EVIL/new.txt"),
     (open_w("$SAVES"), DENIED_WRITE + "$SAVES"),
+    # a NUL byte: the C library would open what comes before it
+    ('return io.open("$OUT/nul.txt\\0/../../saves/x", "w")', DENIED_WRITE + "$OUT/nul.txt"),
+    ('return os.remove("$OUT/victim.txt\\0/../../saves/old.sav")', "error: Access denied (remove): $OUT/victim.txt"),
+    ('return os.rename("$SAVES/old.sav", "$OUT/stolen.sav\\0/../../saves/x")',
+     "error: Access denied (rename): $SAVES/old.sav, $OUT/stolen.sav"),
     (open_w("$ROOT/saves-evil/x/y/new.txt"), DENIED_WRITE + "$ROOT/saves-evil/x/y/new.txt"),
     # the refusal names the game's line
     ('local f = io.open("$OUT/new.txt", "w")\nreturn f', "error: attack:1: Access denied (write): $OUT/new.txt"),
