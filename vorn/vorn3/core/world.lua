@@ -312,6 +312,18 @@ end
 
 local initialising = setmetatable({}, { __mode = 'k' })
 
+-- The lists among an object's own fields and declared values, entered again
+-- in their elements' `__list` (which the initialisation empties).
+local function relink_lists(o)
+	for _, fields in ipairs { o, rawget(o, '__ro') or {} } do
+		for _, v in std.pairs(fields) do
+			if type(v) == 'table' and rawget(v, '__list_type') == nil and std.is_obj(v, 'list') then
+				v:__ini(o)
+			end
+		end
+	end
+end
+
 local function run_game_init(load)
 	local init = rawget(_G, 'init')
 	if type(init) ~= 'function' then return end
@@ -424,6 +436,9 @@ std.world = std.class({
 		if s.player ~= pl then s.player = pl end
 		local all = registered()
 		for _, o in ipairs(all) do rawset(o, '__list', {}) end
+		-- The world's own lists were linked before the links were emptied;
+		-- without this, its live objects would not know they are in `lifes`.
+		relink_lists(s)
 		for _, o in ipairs(all) do
 			if o ~= s then o:__ini(load) end
 		end
