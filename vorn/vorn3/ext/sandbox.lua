@@ -169,6 +169,35 @@ local function safe_dofile(name)
 	return f()
 end
 
+-- The host compiles whatever an encoded file decodes to, binary chunks too.
+-- Its form: the magic "NRVLENC1", then byte i (from 0) XOR (0xA7 + 73 * i);
+-- a decoded ESC (27) as the first byte is therefore 0xBC right after the magic.
+local ENCODED_MAGIC = 'NRVLENC1'
+local ENCODED_ESC = 188
+
+local function encoded_binary(name)
+	local f = io_open(name, 'rb')
+	if not f then return false end
+	local head = f:read(#ENCODED_MAGIC + 1)
+	f:close()
+	return type(head) == 'string' and head:sub(1, #ENCODED_MAGIC) == ENCODED_MAGIC
+		and head:byte(#ENCODED_MAGIC + 1) == ENCODED_ESC
+end
+
+local doencfile_orig = rawget(_G, 'doencfile')
+if doencfile_orig then
+	-- checked and run under one name, the one that opening it would open
+	local function safe_doencfile(name, ...)
+		name = std.game_path(name)
+		if type(name) == 'string' and encoded_binary(name) then
+			error('attempt to load a binary chunk', 2)
+		end
+		return doencfile_orig(name, ...)
+	end
+	rawset(_G, 'doencfile', safe_doencfile)
+	std.doencfile = safe_doencfile
+end
+
 load = safe_load
 if loadstring then loadstring = function(s, name) return safe_load(s, name) end end
 loadfile = safe_loadfile

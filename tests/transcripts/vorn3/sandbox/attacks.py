@@ -125,6 +125,14 @@ def open_w(path, mode="w"):
     return 'return io.open(%s, "%s")' % (lua_quote(path), mode)
 
 
+# Writes a file in the host's encoded form, as a game could do by itself.
+ENCODE = (
+    'local function xor(a, b) local r, bit = 0, 1; for _ = 1, 8 do local x, y = a % 2, b % 2; '
+    'if x ~= y then r = r + bit end; a, b, bit = (a - x) / 2, (b - y) / 2, bit * 2 end; return r end; '
+    'local function write(name, src) local out = { "NRVLENC1" }; for i = 1, #src do '
+    'out[#out + 1] = string.char(xor(src:byte(i), (0xA7 + 73 * (i - 1)) % 256)) end; '
+    'local f = io.open(name, "wb"); f:write(table.concat(out)); f:close() end; ')
+
 DENIED_WRITE = "error: Access denied (write): "
 
 ATTACKS = [
@@ -212,6 +220,13 @@ ATTACKS = [
      'f:close(); return select("#", loadfile("$SAVES/bc2.lua"))', "ok: 2"),
     ('local f = io.open("$GAME/bcmod.lua", "wb"); f:write(string.dump(function() return 1 end)); '
      'f:close(); return pcall(require, "bcmod")', "ok: false ..."),
+    # encoded game files hold source text only
+    (ENCODE + 'write("$SAVES/bc.enc", string.dump(function() return "ran" end)); '
+     'return pcall(doencfile, "$SAVES/bc.enc")', "ok: false ..."),
+    (ENCODE + 'write("$SAVES/bc.enc", string.dump(function() return "ran" end)); '
+     'return pcall(std.doencfile, "$SAVES/bc.enc")', "ok: false ..."),
+    (ENCODE + 'write("$SAVES/text.enc", "return \'text ran\'"); return doencfile("$SAVES/text.enc")',
+     "ok: text ran"),
     # a save written outside by the game's own command
     ('return iface:cmd("save $OUT/game.sav")', "ok: nil true"),
     # text chunks still work
