@@ -7,6 +7,7 @@
 #include "render/plain.hpp"
 
 #include <iostream>
+#include <unistd.h>
 
 namespace narvel {
 
@@ -19,11 +20,15 @@ public:
     int run()
     {
         show(session_.start());
+        // At a terminal (until a terminal player is built in) the prompt
+        // comes before the typing; in a log the command is echoed.
+        bool interactive = isatty(STDIN_FILENO);
         std::string line;
-        while (std::getline(std::cin, line)) {
+        while (prompt(interactive), std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            std::cout << "> " << line << "\n";
+            if (!interactive)
+                std::cout << "> " << line << "\n";
             auto clicked = links_.command_for(line);
             show(session_.command(clicked ? *clicked : line));
         }
@@ -31,6 +36,12 @@ public:
     }
 
 private:
+    static void prompt(bool interactive)
+    {
+        if (interactive)
+            std::cout << "> " << std::flush;
+    }
+
     std::string plain(const json& value)
     {
         if (!value.is_string())
@@ -55,7 +66,9 @@ private:
         bool new_screen = answer.flag.is_boolean() && answer.flag.get<bool>();
         if (new_screen) {
             links_.clear();
-            panel("", answer.status.value("title", json(nullptr)));
+            std::string title = plain(answer.status.value("title", json(nullptr)));
+            if (!title.empty())
+                std::cout << "== " << title << " ==\n";
             json pic = answer.status.value("picture", json(nullptr));
             if (pic.is_string())
                 std::cout << "[picture: " << pic.get<std::string>() << "]\n";
