@@ -169,17 +169,46 @@ local function constructor_line(o, fp)
 	end
 end
 
--- Sorted so that a save of an unchanged game gives the same file every time.
+-- Sorted so that a save of an unchanged game gives the same file every time:
+-- numbers first, then strings (plain sorts; a comparator costs much on big worlds).
 local function sorted_keys(t)
-	local keys = {}
-	for k in pairs(t) do keys[#keys + 1] = k end
-	table.sort(keys, function(a, b)
-		local ta, tb = type(a), type(b)
-		if ta ~= tb then return ta < tb end
-		if ta == 'number' or ta == 'string' then return a < b end
-		return tostring(a) < tostring(b)
-	end)
-	return keys
+	local numbers, strings = {}, {}
+	for k in pairs(t) do
+		if type(k) == 'number' then
+			numbers[#numbers + 1] = k
+		elseif type(k) == 'string' then
+			strings[#strings + 1] = k
+		end
+	end
+	table.sort(numbers)
+	table.sort(strings)
+	for i = 1, #strings do numbers[#numbers + 1] = strings[i] end
+	return numbers
+end
+
+-- A declared object is only a reference, which the game's files give again;
+-- of the declared values only changed lists need writing.
+local function changed_declared(v)
+	return std.dirty(v) and not std.is_obj(v)
+end
+
+-- The names of the fields to write: one sorted run over variables and changed
+-- declared lists, since such a list becomes a variable once a save is loaded
+-- and its line must stay where it was.
+local function saved_fields(s)
+	local ro, vars = rawget(s, '__ro') or {}, rawget(s, '__var') or {}
+	local fields
+	for k, v in pairs(ro) do
+		if changed_declared(v) then
+			fields = fields or {}
+			fields[k] = true
+		end
+	end
+	if next(vars) ~= nil then
+		fields = fields or {}
+		for k in pairs(vars) do fields[k] = true end
+	end
+	return fields
 end
 
 local function save_object(s, fp, n)
@@ -189,16 +218,9 @@ local function save_object(s, fp, n)
 	if rawget(s, '__dynamic') then
 		constructor_line(s, fp)
 	end
-	-- One sorted run over both: a changed declared list becomes a variable once
-	-- a save is loaded, and its line must stay where it was.
-	local ro, vars = rawget(s, '__ro') or {}, rawget(s, '__var') or {}
-	local fields = {}
-	-- A declared object is only a reference, which the game's files give again;
-	-- of the declared values only changed lists need writing.
-	for k, v in pairs(ro) do
-		if std.dirty(v) and not std.is_obj(v) then fields[k] = true end
-	end
-	for k in pairs(vars) do fields[k] = true end
+	local fields = saved_fields(s)
+	if not fields then return end
+	local vars, ro = rawget(s, '__var') or {}, rawget(s, '__ro') or {}
 	for _, k in ipairs(sorted_keys(fields)) do
 		local v
 		if vars[k] then v = rawget(s, k) else v = ro[k] end
@@ -207,6 +229,13 @@ local function save_object(s, fp, n)
 end
 
 std.obj.save = save_object
+
+-- An untouched object with the standard save writes nothing; skipping it spares
+-- building its prefix, which is most of the time a save of a big world takes.
+local function writes_nothing(o)
+	return o.save == save_object and not std.debug_save and not rawget(o, '__dynamic')
+		and not saved_fields(o)
+end
 
 local function hook_entries(phase)
 	local hooks = std.__mod_hooks and std.__mod_hooks[phase]
@@ -273,7 +302,8 @@ end
 local function write_objects(keys, fp)
 	for _, k in ipairs(keys) do
 		busy(true)
-		std.objects[k]:save(fp, prefix_of(k))
+		local o = std.objects[k]
+		if not writes_nothing(o) then o:save(fp, prefix_of(k)) end
 	end
 end
 
