@@ -78,7 +78,7 @@ void LineReader::remove()
     installed_ = false;
 }
 
-ReadEvent LineReader::wait(int timeout_ms)
+ReadEvent LineReader::wait(int timeout_ms, bool remember)
 {
     install();
     pending = Pending();
@@ -104,7 +104,7 @@ ReadEvent LineReader::wait(int timeout_ms)
     remove();
     if (pending.end)
         return {ReadEvent::Kind::end_of_input, ""};
-    if (!pending.line.empty())
+    if (remember && !pending.line.empty())
         add_history(pending.line.c_str());
     return {ReadEvent::Kind::line, pending.line};
 }
@@ -131,7 +131,7 @@ std::optional<std::string> LineReader::ask(const std::string& question)
     prompt_ = question;
     ReadEvent e;
     do
-        e = wait(-1);
+        e = wait(-1, false);
     while (e.kind == ReadEvent::Kind::timeout);
     prompt_ = saved;
     if (e.kind == ReadEvent::Kind::end_of_input)

@@ -22,7 +22,7 @@ public:
     LineReader& operator=(const LineReader&) = delete;
 
     // Waits at most `timeout_ms` (forever when negative) for a whole line.
-    ReadEvent wait(int timeout_ms);
+    ReadEvent wait(int timeout_ms, bool remember = true);
 
     // Prints text (ending with a newline) above the prompt; the line being
     // typed is drawn again below it as it was.

@@ -36,6 +36,8 @@ void Screen::forget()
     shown_title_.clear();
     shown_picture_.clear();
     shown_music_.clear();
+    shown_ways_.clear();
+    shown_inv_.clear();
 }
 
 std::string Screen::markup(const std::string& text, Tone tone)
@@ -48,9 +50,28 @@ std::string Screen::markup(const std::string& text, Tone tone)
     return out;
 }
 
+// Host messages wrap like game text, but are never read as markup.
 std::string Screen::message(const std::string& text, Tone tone)
 {
-    return paint_text(text, palette_, tone) + "\n";
+    Markup m;
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        Piece piece;
+        piece.text = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        piece.unbreakable = piece.text.find("  ") != std::string::npos; // keeps columns of lists
+        m.pieces.push_back(piece);
+        if (nl == std::string::npos)
+            break;
+        Piece newline;
+        newline.kind = Piece::Kind::newline;
+        m.pieces.push_back(newline);
+        start = nl + 1;
+    }
+    std::string out;
+    for (const auto& line : lay_out(m, std::max(10, columns_() - 1), [](size_t) { return 0; }))
+        out += paint(line, palette_, tone) + "\n";
+    return out;
 }
 
 std::string Screen::error(const std::string& text)
@@ -150,9 +171,17 @@ std::string Screen::compose(const Answer& answer, bool fresh_scene)
         out += message("(nothing happens)", Tone::notice);
     if (answer.ran()) {
         out += sound_part(status);
+        // A panel is shown again only when it reads differently, so that
+        // timer ticks do not repeat it every second.
         if (step || fresh_scene) {
-            out += panel(status.value("ways", json()), "", false);
-            out += panel(status.value("inv", json()), "Inventory: ", true);
+            std::string ways = panel(status.value("ways", json()), "", false);
+            std::string inv = panel(status.value("inv", json()), "Inventory: ", true);
+            if (fresh_scene || ways != shown_ways_)
+                out += ways;
+            if (fresh_scene || inv != shown_inv_)
+                out += inv;
+            shown_ways_ = ways;
+            shown_inv_ = inv;
         }
     }
     if (!answer.errors.empty())

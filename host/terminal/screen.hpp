@@ -46,6 +46,8 @@ private:
     std::string shown_title_;
     std::string shown_picture_;
     std::string shown_music_;
+    std::string shown_ways_;
+    std::string shown_inv_;
 };
 
 // Markup as plain text for a transcript: no escapes, links with numbers.
