@@ -191,6 +191,11 @@ std.phr = std.class({
 
 -- The host bridge, which loads after this file, makes `menu` the parent of `phr`.
 
+-- Dialogs whose `push` ran since their `enter` began. A handler that pushes from a
+-- fresh dialog leaves the stack empty (nothing was current), so the stack alone
+-- cannot tell `enter` not to push a second time.
+local pushed = setmetatable({}, { __mode = 'k' })
+
 local function stack(d)
 	local st = d.__stack
 	if type(st) ~= 'table' then
@@ -284,6 +289,7 @@ std.dlg = std.class({
 		if not ph then
 			return nil, false
 		end
+		pushed[s] = true
 		if prev then
 			local st = stack(s)
 			local copy = { unpack(st) }
@@ -358,8 +364,9 @@ std.dlg = std.class({
 		set_stack(s, {})
 		s.current = false
 		open_all(s.obj, {})
+		pushed[s] = nil
 		local txt, status = std.call(s, 'dlg_enter', ...)
-		if me().room ~= s or #stack(s) > 0 then
+		if me().room ~= s or #stack(s) > 0 or pushed[s] then
 			return txt, status
 		end
 		local pushed, ok = s:push(s.current or nil)
