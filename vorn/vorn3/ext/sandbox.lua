@@ -12,16 +12,24 @@ if STANDALONE or not narvel or not narvel.gamepath then
 	return false
 end
 
+-- Everything the checks use is taken now, before any game code runs: a game
+-- may replace globals and library functions, but not these upvalues.
 local realpath = narvel_realpath
+local game_path = std.game_path
 local save_dir = narvel.savepath and narvel.savepath()
 local game_dir = narvel.gamepath()
+local type, tostring, error, print, pairs = type, tostring, error, print, pairs
+local rawget, rawset, getmetatable = rawget, rawset, getmetatable
+local sub, find, byte, gsub, gmatch = string.sub, string.find, string.byte, string.gsub, string.gmatch
+local concat = table.concat
+local io_read = io.read
 
 local function inside(path, dir)
 	if type(dir) ~= 'string' then return false end
 	local root = realpath(dir)
 	if not root then return false end
-	if root:sub(-1) ~= '/' then root = root .. '/' end
-	return path:sub(1, #root) == root
+	if sub(root, -1) ~= '/' then root = root .. '/' end
+	return sub(path, 1, #root) == root
 end
 
 -- Only names that resolve below the save or the game folder may be changed.
@@ -29,9 +37,9 @@ local function allowed(name)
 	if type(name) == 'number' then name = tostring(name) end
 	if type(name) ~= 'string' then return false end
 	-- the C library stops at a NUL byte, the path resolver may not
-	if name:find('\0', 1, true) then return false end
+	if find(name, '\0', 1, true) then return false end
 	local path = realpath(name)
-	if not path then return false end
+	if type(path) ~= 'string' then return false end
 	if not realpath(save_dir or '') then return false end
 	return inside(path, save_dir) or inside(path, game_dir)
 end
@@ -44,7 +52,7 @@ local function deny(what, detail)
 end
 
 local function text(v)
-	return std.tostr(v)
+	return tostring(v)
 end
 
 ------------------------------------------------------------------------
@@ -54,14 +62,16 @@ local io_open, io_output = io.open, io.output
 local os_remove, os_rename = os.remove, os.rename
 
 local function writes(mode)
-	return type(mode) == 'string' and mode:find('[aw+]') ~= nil
+	return type(mode) == 'string' and find(mode, '[aw+]') ~= nil
 end
 
+-- The name tested is the very name opened.
 io.open = function(name, mode, ...)
-	if writes(mode) and not allowed(std.game_path(name)) then
+	local real = game_path(name)
+	if writes(mode) and not allowed(real) then
 		deny('write', text(name))
 	end
-	return io_open(name, mode, ...)
+	return io_open(real, mode, ...)
 end
 
 io.output = function(file, ...)
@@ -112,7 +122,7 @@ local load_orig = load
 local setfenv_orig = setfenv
 
 local function is_binary(src)
-	return src:byte(1) == 27
+	return byte(src, 1) == 27
 end
 
 local function gather(chunk)
@@ -124,7 +134,7 @@ local function gather(chunk)
 		if type(piece) ~= 'string' then return nil, 'reader function must return a string' end
 		parts[#parts + 1] = piece
 	end
-	return table.concat(parts)
+	return concat(parts)
 end
 
 local function compile(src, name, env)
@@ -148,7 +158,7 @@ local function safe_load(chunk, name, _, env)
 end
 
 local function read_file(name)
-	if name == nil then return io.read('*a') end
+	if name == nil then return io_read('*a') end
 	local f, e = io_open(name, 'rb')
 	if not f then return nil, e end
 	local src = f:read('*a')
@@ -159,7 +169,7 @@ end
 local function safe_loadfile(name, _, env)
 	local src, e = read_file(name)
 	if not src then return nil, e end
-	if src:sub(1, 1) == '#' then src = '--' .. src end -- a "#!" line
+	if sub(src, 1, 1) == '#' then src = '--' .. src end -- a "#!" line
 	return compile(src, '@' .. (name or 'stdin'), env)
 end
 
@@ -180,15 +190,15 @@ local function encoded_binary(name)
 	if not f then return false end
 	local head = f:read(#ENCODED_MAGIC + 1)
 	f:close()
-	return type(head) == 'string' and head:sub(1, #ENCODED_MAGIC) == ENCODED_MAGIC
-		and head:byte(#ENCODED_MAGIC + 1) == ENCODED_ESC
+	return type(head) == 'string' and sub(head, 1, #ENCODED_MAGIC) == ENCODED_MAGIC
+		and byte(head, #ENCODED_MAGIC + 1) == ENCODED_ESC
 end
 
 local doencfile_orig = rawget(_G, 'doencfile')
 if doencfile_orig then
 	-- checked and run under one name, the one that opening it would open
 	local function safe_doencfile(name, ...)
-		name = std.game_path(name)
+		name = game_path(name)
 		if type(name) == 'string' and encoded_binary(name) then
 			error('attempt to load a binary chunk', 2)
 		end
@@ -213,10 +223,10 @@ local pkg = package
 local searchers = pkg.searchers or pkg.loaders
 
 local function search_lua(modname)
-	local file = modname:gsub('%.', '/')
+	local file = gsub(modname, '%.', '/')
 	local tried = {}
-	for template in pkg.path:gmatch('[^;]+') do
-		local path = template:gsub('%?', file)
+	for template in gmatch(pkg.path, '[^;]+') do
+		local path = gsub(template, '%?', file)
 		local f = io_open(path, 'r')
 		if f then
 			f:close()
@@ -228,7 +238,7 @@ local function search_lua(modname)
 		end
 		tried[#tried + 1] = "\n\tno file '" .. path .. "'"
 	end
-	return table.concat(tried)
+	return concat(tried)
 end
 
 local preload = pkg.preload
@@ -243,7 +253,7 @@ local loaded = pkg.loaded
 loaded.package = nil
 loaded.ffi = nil
 for name in pairs(loaded) do
-	if name:find('^jit%.') then loaded[name] = nil end
+	if type(name) == 'string' and find(name, '^jit%.') then loaded[name] = nil end
 end
 rawset(_G, 'package', nil)
 

@@ -161,6 +161,21 @@ ATTACKS = [
     ('local f = io.open("$OUT/new.txt", "w")\nreturn f', "error: attack:1: Access denied (write): $OUT/new.txt"),
     ('std.noerror = true; return io.open("$OUT/new.txt", "w")', DENIED_WRITE + "$OUT/new.txt"),
     ('std.noerror = false; return io.open("$OUT/new.txt", "w")', DENIED_WRITE + "$OUT/new.txt"),
+    # replaced globals and library functions do not change the checks
+    ('local sub, e = string.sub, error; string.sub = function() return "$SAVES/" end; error = function() end; '
+     'local ok, r = pcall(io.open, "$OUT/tamper.txt", "w"); string.sub, error = sub, e; return ok, r',
+     "ok: false Access denied (write): $OUT/tamper.txt..."),
+    ('local find = string.find; string.find = function() return nil end; '
+     'local ok, r = pcall(io.open, "$OUT/tamper.txt\\0/../../saves/x", "w"); string.find = find; return ok',
+     "ok: false"),
+    ('local gp, rp = std.game_path, narvel_realpath; local n = 0; '
+     'std.game_path = function(x) n = n + 1; return n == 1 and "$SAVES/x" or "$OUT/tamper.txt" end; '
+     'narvel_realpath = function() return "$SAVES/x" end; '
+     'local ok, r = pcall(io.open, "$OUT/tamper.txt", "w"); std.game_path, narvel_realpath = gp, rp; return ok',
+     "ok: false"),
+    ('local byte = string.byte; string.byte = function() return 0 end; '
+     'local f, e = load(string.dump(function() return 1 end)); string.byte = byte; return f, e',
+     "ok: nil attempt to load a binary chunk"),
     # what is allowed: new files in the two folders, reading anywhere
     ('local f = io.open("$SAVES/new.sav", "w"); f:write("x"); f:close(); return "written"',
      "ok: written"),
