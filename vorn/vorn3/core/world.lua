@@ -188,14 +188,15 @@ std.player = std.class({
 ------------------------------------------------------------------------
 -- The walk
 
-local function walk_state(pl, target)
+-- The running state of one walk: its text and the stop rules.
+local function walk_state(pl)
 	local st = { pl = pl, was_moved = pl.__moved, txt = nil }
 	function st.add(t)
 		if type(t) == 'string' then
 			st.txt = std.par(std.scene_delim, st.txt or false, t)
 		end
 	end
-	-- A veto or a handler that walked elsewhere ends the walk where it stands.
+	-- A veto, or a handler that walked the player elsewhere, ends the walk.
 	function st.stops(v)
 		return v == false or pl.__moved
 	end
@@ -216,6 +217,54 @@ local function guarded(pl, what, o, name, ...)
 	return t, v
 end
 
+-- The handlers that may veto a walk, before the move; true when one did.
+local function vetoed(st, F, T, doexit, doenter)
+	local pl, g = st.pl, world()
+	local t, v, skipped = std.call(g, 'onwalk', F, T)
+	st.add(t)
+	if st.stops(v) then return true end
+	t, v = std.call(T, 'onwalk', F)
+	st.add(t)
+	if st.stops(v) then return true end
+	if doexit ~= false then
+		t, v, skipped = guarded(pl, 'onexit', F, 'onexit', T)
+		st.add(t)
+		if not skipped and st.stops(v) then return true end
+	end
+	if doenter ~= false then
+		t, v = std.call(T, 'onenter', pl:where())
+		st.add(t)
+		if st.stops(v) then return true end
+	end
+	return false
+end
+
+local function set_from(F, T)
+	if T ~= F or not T.__from then T.__from = F end
+end
+
+-- The move itself and what follows it; `exit` and `enter` cannot veto, but
+-- a walk of their own ends this one where it stands.
+local function move(st, F, T, doexit, doenter, dofrom)
+	local pl = st.pl
+	if doexit ~= false then
+		local t, _, skipped = guarded(pl, 'exit', F, 'exit', T)
+		st.add(t)
+		if not skipped and pl.__moved then return st.txt, true end
+	end
+	pl.room = T
+	if dofrom ~= false then set_from(F, T) end
+	if doenter ~= false then
+		st.add((std.call(T, 'enter', F)))
+		if pl.__moved then return st.txt, true end
+	end
+	T.__visits = (T.__visits or 0) + 1
+	pl:need_scene(true)
+	pl.__moved = true
+	st.add((guarded(pl, 'afterwalk', world(), 'afterwalk', F, T)))
+	return st.txt, true
+end
+
 walk = function(pl, w, doexit, doenter, dofrom)
 	local st = walk_state(pl)
 	pl.__moved = false
@@ -225,61 +274,8 @@ walk = function(pl, w, doexit, doenter, dofrom)
 		return
 	end
 	local F = pl:where()
-	local g = world()
-	local t, v, skipped
-
-	t, v = std.call(g, 'onwalk', F, T)
-	st.add(t)
-	if st.stops(v) then return st.stop() end
-
-	t, v = std.call(T, 'onwalk', F)
-	st.add(t)
-	if st.stops(v) then return st.stop() end
-
-	if doexit ~= false then
-		t, v, skipped = guarded(pl, 'onexit', F, 'onexit', T)
-		if not skipped then
-			st.add(t)
-			if st.stops(v) then return st.stop() end
-		end
-	end
-
-	if doenter ~= false then
-		t, v = std.call(T, 'onenter', pl:where())
-		st.add(t)
-		if st.stops(v) then return st.stop() end
-	end
-
-	if doexit ~= false then
-		t, v, skipped = guarded(pl, 'exit', F, 'exit', T)
-		if not skipped then
-			st.add(t)
-			if pl.__moved then return st.txt, true end
-		end
-	end
-
-	pl.room = T
-	if dofrom ~= false then
-		if T ~= F then
-			T.__from = F
-		elseif not T.__from then
-			T.__from = F
-		end
-	end
-
-	if doenter ~= false then
-		t = std.call(T, 'enter', F)
-		st.add(t)
-		if pl.__moved then return st.txt, true end
-	end
-
-	T.__visits = (T.__visits or 0) + 1
-	pl:need_scene(true)
-	pl.__moved = true
-
-	t = guarded(pl, 'afterwalk', g, 'afterwalk', F, T)
-	st.add(t)
-	return st.txt, true
+	if vetoed(st, F, T, doexit, doenter) then return st.stop() end
+	return move(st, F, T, doexit, doenter, dofrom)
 end
 
 ------------------------------------------------------------------------
