@@ -23,6 +23,9 @@ local rawget, rawset, getmetatable = rawget, rawset, getmetatable
 local sub, find, byte, gsub, gmatch = string.sub, string.find, string.byte, string.gsub, string.gmatch
 local concat = table.concat
 local io_read = io.read
+-- file methods live in one table that game code can reach and change
+local file_methods = getmetatable(io.stdout).__index
+local file_read, file_close = file_methods.read, file_methods.close
 
 local function inside(path, dir)
 	if type(dir) ~= 'string' then return false end
@@ -161,8 +164,8 @@ local function read_file(name)
 	if name == nil then return io_read('*a') end
 	local f, e = io_open(name, 'rb')
 	if not f then return nil, e end
-	local src = f:read('*a')
-	f:close()
+	local src = file_read(f, '*a')
+	file_close(f)
 	return src
 end
 
@@ -188,8 +191,8 @@ local ENCODED_ESC = 188
 local function encoded_binary(name)
 	local f = io_open(name, 'rb')
 	if not f then return false end
-	local head = f:read(#ENCODED_MAGIC + 1)
-	f:close()
+	local head = file_read(f, #ENCODED_MAGIC + 1)
+	file_close(f)
 	return type(head) == 'string' and sub(head, 1, #ENCODED_MAGIC) == ENCODED_MAGIC
 		and byte(head, #ENCODED_MAGIC + 1) == ENCODED_ESC
 end

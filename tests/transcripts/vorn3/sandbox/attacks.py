@@ -242,6 +242,10 @@ ATTACKS = [
      'return pcall(std.doencfile, "$SAVES/bc.enc")', "ok: false ..."),
     (ENCODE + 'write("$SAVES/text.enc", "return \'text ran\'"); return doencfile("$SAVES/text.enc")',
      "ok: text ran"),
+    (ENCODE + 'write("$SAVES/bc.enc", string.dump(function() return "ran" end)); '
+     'local m = getmetatable(io.stdout).__index; local read = m.read; '
+     'm.read = function(f, n) return "NRVLENC1-" end; '
+     'local ok = pcall(doencfile, "$SAVES/bc.enc"); m.read = read; return ok', "ok: false"),
     # a save written outside by the game's own command
     ('return iface:cmd("save $OUT/game.sav")', "ok: nil true"),
     # text chunks still work
