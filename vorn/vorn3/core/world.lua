@@ -46,10 +46,12 @@ std.room = std.class({
 	new = function(self, v)
 		if type(v) ~= 'table' then
 			std.err("Wrong argument to std.room:" .. std.tostr(v), 2)
+			return
 		end
 		if v.way == nil then v.way = {} end
 		if type(v.way) ~= 'table' then
 			std.err("Wrong .way attr in object:" .. std.tostr(v.nam), 2)
+			v.way = {}
 		end
 		v.way = std.list(v.way)
 		return std.obj.new(self, v)
@@ -134,6 +136,7 @@ std.player = std.class({
 	new = function(self, v)
 		if type(v) ~= 'table' then
 			std.err("Wrong argument to std.pl:" .. std.tostr(v), 2)
+			return
 		end
 		if v.room == nil then v.room = 'main' end
 		return std.obj.new(self, v)
@@ -337,6 +340,7 @@ std.world = std.class({
 	new = function(self, v)
 		if type(v) ~= 'table' then
 			std.err("Wrong argument to std.pl:" .. std.tostr(v), 2)
+			return
 		end
 		if v.player == nil then v.player = 'player' end
 		if v.lifes == nil then v.lifes = {} end
