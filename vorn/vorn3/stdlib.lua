@@ -151,14 +151,19 @@ local function visit_room(w)
 	return resolve(w, 3)
 end
 
+-- Only rooms count visits; any other object was never entered.
+local function is_room(r)
+	return type(r) == 'table' and std.is_obj(r, 'room')
+end
+
 function lib.visits(w)
 	local r = visit_room(w)
-	return r and r:visits() or 0
+	return is_room(r) and r:visits() or 0
 end
 
 function lib.visited(w)
 	local r = visit_room(w)
-	if r then
+	if is_room(r) then
 		return r:visited()
 	end
 end
