@@ -28,7 +28,7 @@ local function me()
 end
 
 local function here()
-	return std.me().room
+	return std.here()
 end
 
 local function is_list(v)
@@ -61,7 +61,7 @@ local function resolve(w, lvl)
 		end
 		return o
 	end
-	local ok, o = true, nil
+	local o
 	if type(w) == 'table' then
 		o = std.is_obj(w) and w or nil
 	elseif w ~= nil then
@@ -71,6 +71,15 @@ local function resolve(w, lvl)
 		return fail("Wrong object: ", w, lvl + 1)
 	end
 	return o
+end
+
+-- Calls a method of the object `w` names; with errors switched off a wrong name
+-- only reports, and the verb gives nothing.
+local function on_object(w, method, ...)
+	local o = resolve(w, 3)
+	if o then
+		return o[method](o, ...)
+	end
 end
 
 function lib.object(w)
@@ -226,37 +235,40 @@ function lib.have(w)
 end
 
 function lib.inroom(w, t)
-	return resolve(w, 2):inroom(t)
+	return on_object(w, 'inroom', t)
 end
 
 function lib.where(w, t)
-	return resolve(w, 2):where(t)
+	return on_object(w, 'where', t)
 end
 
 function lib.closed(w)
-	return resolve(w, 2):closed()
+	return on_object(w, 'closed')
 end
 
 function lib.disabled(w)
-	return resolve(w, 2):disabled()
+	return on_object(w, 'disabled')
 end
 
 function lib.empty(w, ...)
 	if w == nil then
 		return here():empty()
 	end
-	return resolve(w, 2):empty(...)
+	return on_object(w, 'empty', ...)
 end
 
 function lib.actions(w, kind, v)
-	return resolve(w, 2):actions(kind, v)
+	return on_object(w, 'actions', kind, v)
 end
 
 function lib.live(w)
 	if w == nil then
 		return world():live()
 	end
-	return world():live(resolve(w, 2))
+	local o = resolve(w, 2)
+	if o then
+		return world():live(o)
+	end
 end
 
 -- A player given by reference (default: the current one).
@@ -288,19 +300,19 @@ end
 -- State changes --------------------------------------------------------------------
 
 function lib.enable(w)
-	return resolve(w, 2):enable()
+	return on_object(w, 'enable')
 end
 
 function lib.disable(w)
-	return resolve(w, 2):disable()
+	return on_object(w, 'disable')
 end
 
 function lib.open(w)
-	return resolve(w, 2):open()
+	return on_object(w, 'open')
 end
 
 function lib.close(w)
-	return resolve(w, 2):close()
+	return on_object(w, 'close')
 end
 
 -- The target of `place`, `put` and `drop`: a table as it is, anything else by the
@@ -399,7 +411,7 @@ function lib.remove(w, wh)
 end
 
 function lib.purge(w)
-	return resolve(w, 2):purge()
+	return on_object(w, 'purge')
 end
 
 -- Every holder of `o` gets `n` in its place, in its objects and, for a room, its ways.
@@ -445,7 +457,9 @@ function lib.lifeon(w, pos)
 		return world():lifeon()
 	end
 	local o = resolve(w, 2)
-	world():lifeon(o, pos)
+	if o then
+		world():lifeon(o, pos)
+	end
 	return o
 end
 
@@ -453,7 +467,10 @@ function lib.lifeoff(w)
 	if w == nil then
 		return world():lifeoff()
 	end
-	return world():lifeoff(resolve(w, 2))
+	local o = resolve(w, 2)
+	if o then
+		return world():lifeoff(o)
+	end
 end
 
 function lib.change_pl(p)
