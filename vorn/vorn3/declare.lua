@@ -303,10 +303,12 @@ std.obj {
 	nam = '@declare';
 	declarations = function() return declarations end;
 	variables = function() return variables end;
-	ini = function(_, ...)
+	-- A declared list has no owner object: the load flag that ini gets must
+	-- not reach the list's __ini, which would take it for one.
+	ini = function()
 		for name in pairs(declarations) do
 			local v = current_value(name)
-			if std.is_obj(v, 'list') then v:__ini(...) end
+			if std.is_obj(v, 'list') then v:__ini() end
 		end
 	end;
 }
