@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <fstream>
+#include <pty.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace narvel::test {
 
 namespace {
@@ -150,6 +157,55 @@ TEST_F(JsonDriver, ErrorInMainFileIsReportedOnTheFirstLine)
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_TRUE(lines[0].contains("error"));
     EXPECT_NE(lines[0]["error"].get<std::string>().find("main3.lua:1"), std::string::npos);
+}
+
+} // namespace
+
+} // namespace narvel::test
+
+
+namespace narvel::test {
+
+namespace {
+
+// `narvel --json` reads requests from a terminal as well as from a pipe.
+TEST(JsonDriverAtTerminal, ReadsLinesFromATerminalAndEndsAtEndOfInput)
+{
+    TempDir root;
+    std::string vorn = write_fake_runtime(root);
+    root.write("game/main3.lua", "");
+    std::string out_file = root.path() + "/out";
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        std::string binary = NARVEL_BINARY, savedir = root.path() + "/s", game = root.path() + "/game";
+        execl(binary.c_str(), binary.c_str(), "--json", "--vorn", vorn.c_str(), "--savedir", savedir.c_str(),
+              game.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const char input[] = "hello\n\x04"; // a line, then end of input
+    ASSERT_EQ(write(master, input, sizeof input - 1), static_cast<ssize_t>(sizeof input - 1));
+    // Drain the terminal so the child never blocks on it.
+    char buf[256];
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (read(master, buf, sizeof buf) <= 0)
+            usleep(1000);
+    }
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(out_file);
+    std::stringstream s;
+    s << in.rdbuf();
+    RunResult r;
+    r.out = s.str();
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[1]["text"], "You said: hello");
 }
 
 } // namespace
