@@ -453,10 +453,28 @@ local function method(o, name, ...)
 end
 set("method", method)
 
+local BLANK = { [32] = true, [9] = true }
+
+local function trim_bytes(s, set)
+	local first, last = 1, #s
+	while first <= last and set[s:byte(first)] do
+		first = first + 1
+	end
+	while last >= first and set[s:byte(last)] do
+		last = last - 1
+	end
+	if first == 1 and last == #s then
+		return s
+	end
+	return s:sub(first, last)
+end
+
+local TRIMMED = { [94] = true, [10] = true, [13] = true, [9] = true, [32] = true } -- ^ \n \r \t space
+
+-- Handler texts are trimmed on every call: scanning bytes is much cheaper
+-- than patterns, of which one anchored at the end is slow.
 local function strip_handler_text(s)
-	s = s:gsub("^[%^\n\r\t ]+", "")
-	s = s:gsub("[%^\n\r\t ]+$", "")
-	return s
+	return trim_bytes(s, TRIMMED)
 end
 
 set("call", function(o, name, ...)
@@ -481,9 +499,7 @@ local function strip(s)
 	elseif type(s) ~= "string" then
 		return nil
 	end
-	s = s:gsub("^[ \t]+", "")
-	s = s:gsub("[ \t]+$", "")
-	return s
+	return trim_bytes(s, BLANK)
 end
 set("strip", strip)
 
@@ -517,6 +533,9 @@ set("esc", function(s, sym)
 		return s
 	end
 	sym = sym or std.delim
+	if not s:find(sym, 1, true) then
+		return s
+	end
 	return (s:gsub("(\\?)" .. pattern_quote(sym), function(bs)
 		if bs == "" then
 			return "\\" .. sym
@@ -530,6 +549,9 @@ set("unesc", function(s, sym)
 		return s
 	end
 	sym = sym or std.delim
+	if not s:find("\\", 1, true) then
+		return s
+	end
 	return (s:gsub("\\(.)", function(c)
 		if c == sym or c == "\\" then
 			return c

@@ -194,7 +194,7 @@ local function object_index(cls)
 		if ro then
 			local v = ro[k]
 			if v ~= nil then
-				if std.game and is_plain_table(v) then
+				if type(v) == "table" and std.game and is_plain_table(v) then
 					make_variable(o, k, v)
 				end
 				return v
