@@ -145,7 +145,7 @@ function std.save_table(t, fp, n, ...)
 end
 
 local function constructor_line(o, fp)
-	local d = o.__dynamic
+	local d = rawget(o, '__dynamic')
 	local fname = type(d.fn) == 'function' and std.functions[d.fn]
 	if not fname then
 		std.err("Error while saving dynamic object: " .. tostring(o), 3)
@@ -455,7 +455,9 @@ function std.load(self, fname)
 	local backup = not rawget(_G, 'DEBUG') and backup_of_running_game()
 	local ok, e = restore(chunk)
 	if not ok then
-		if backup then restore(backup) end
+		-- the save's own error is what the player must see, even if going
+		-- back fails too
+		if backup then pcall(restore, backup) end
 		error(e, 0)
 	end
 	return std.ref('game'):lastdisp()
