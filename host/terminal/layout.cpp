@@ -298,14 +298,31 @@ void stretch(Row& row, int width)
     row.width = width;
 }
 
+// A gap inside a styled phrase keeps the style, so that an underline or a
+// link runs on under the blanks.
+Span gap_span(const std::vector<Cell>& cells, size_t i)
+{
+    Span gap{std::string(cells[i].gap, ' '), {}, Role::plain};
+    if (i == 0 || i + 1 >= cells.size() || cells[i - 1].word.empty() || cells[i + 1].word.empty())
+        return gap;
+    const Span& before = cells[i - 1].word.spans.back();
+    const Span& after = cells[i + 1].word.spans.front();
+    if (before.attributes == after.attributes && before.role == after.role) {
+        gap.attributes = before.attributes;
+        gap.role = before.role;
+    }
+    return gap;
+}
+
 Line to_line(const Row& row, int indent)
 {
     Line line;
     if (indent > 0)
         line.push_back({std::string(indent, ' '), {}, Role::plain});
-    for (const auto& cell : row.cells) {
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+        const Cell& cell = row.cells[i];
         if (cell.word.empty())
-            line.push_back({std::string(cell.gap, ' '), {}, Role::plain});
+            line.push_back(gap_span(row.cells, i));
         else
             line.insert(line.end(), cell.word.spans.begin(), cell.word.spans.end());
     }

@@ -172,6 +172,9 @@ private:
             if (raw != "#") {
                 markup_.links.push_back(unescape(raw));
                 link_ = static_cast<int>(markup_.links.size()) - 1;
+                // An empty piece opens the link, so that a link with no
+                // text still gets its number shown.
+                markup_.pieces.push_back(styled(Piece::Kind::text));
             }
             break;
         case 'w':

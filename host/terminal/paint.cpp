@@ -64,13 +64,20 @@ Palette Palette::for_output(int fd)
 std::string paint(const Line& line, const Palette& palette, Tone tone)
 {
     std::string out;
+    std::string current;
     for (const auto& span : line) {
         std::string codes = codes_for(span, palette, tone);
-        if (codes.empty())
-            out += span.text;
-        else
-            out += "\x1b[" + codes + "m" + span.text + "\x1b[0m";
+        if (codes != current) {
+            if (!current.empty())
+                out += "\x1b[0m";
+            if (!codes.empty())
+                out += "\x1b[" + codes + "m";
+            current = codes;
+        }
+        out += span.text;
     }
+    if (!current.empty())
+        out += "\x1b[0m";
     return out;
 }
 

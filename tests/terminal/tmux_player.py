@@ -1,0 +1,116 @@
+"""Plays narvel in a real terminal: a private tmux server, keys sent with
+send-keys, the screen read back with capture-pane.
+
+A test script builds a TmuxPlayer, types, and waits for texts to appear.
+When tmux is missing the script exits with 77, which CTest counts as skipped.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GAMES = os.path.join(HERE, "games")
+SKIP = 77
+
+
+def need_tmux():
+    if shutil.which("tmux") is None:
+        print("tmux is not installed; skipping")
+        sys.exit(SKIP)
+
+
+def narvel_from_args():
+    if len(sys.argv) < 3 or sys.argv[1] != "--narvel":
+        sys.exit("usage: %s --narvel PATH" % sys.argv[0])
+    return os.path.abspath(sys.argv[2])
+
+
+class TmuxPlayer:
+    """One narvel session in its own tmux server."""
+
+    def __init__(self, narvel, game, savedir=None, options=(), width=80, height=40, colours=False):
+        need_tmux()
+        self.socket = "narvel-test-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
+        self.savedir = savedir or tempfile.mkdtemp(prefix="narvel-saves-")
+        self.width = width
+        env = "env -u NO_COLOR" if colours else "env NO_COLOR=1"
+        command = "%s TERM=xterm-256color LC_ALL=C.UTF-8 %s --savedir %s %s %s; echo '[narvel exited '$?']'; sleep 600" % (
+            env, narvel, self.savedir, " ".join(options), game)
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "play",
+                  "-x", str(width), "-y", str(height), command)
+        self.tmux("set-option", "-g", "history-limit", "5000")
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket] + list(args), check=True,
+                              capture_output=True, text=True).stdout
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def screen(self, escapes=False):
+        args = ["capture-pane", "-p", "-S", "-5000", "-t", "play"]
+        if escapes:
+            args.insert(2, "-e")
+        return self.tmux(*args)
+
+    def type(self, text, enter=True):
+        self.tmux("send-keys", "-t", "play", "-l", text)
+        if enter:
+            self.tmux("send-keys", "-t", "play", "Enter")
+
+    def key(self, name):
+        self.tmux("send-keys", "-t", "play", name)
+
+    def resize(self, width, height):
+        self.width = width
+        self.tmux("resize-window", "-t", "play", "-x", str(width), "-y", str(height))
+
+    def wait_for(self, pattern, timeout=6.0, after=0, escapes=False):
+        """Waits until `pattern` (a regular expression) shows up on the
+        screen past the text offset `after`; answers the match."""
+        deadline = time.time() + timeout
+        while True:
+            text = self.screen(escapes)
+            m = re.compile(pattern, re.M).search(text, after)
+            if m:
+                return m
+            if time.time() > deadline:
+                raise AssertionError("no %r on the screen:\n%s" % (pattern, text))
+            time.sleep(0.05)
+
+    def mark(self):
+        """An offset to wait past: only what appears after now counts."""
+        return len(self.screen().rstrip("\n"))
+
+    def step(self, text, expect, timeout=6.0):
+        """Types a line and waits for `expect` to appear below it."""
+        at = self.mark()
+        self.type(text)
+        return self.wait_for(expect, timeout, after=at)
+
+    def prompt_line(self):
+        lines = [l for l in self.screen().split("\n") if l.strip()]
+        return lines[-1] if lines else ""
+
+
+def run(tests):
+    """Runs the test functions in order; prints each result, exits 0 or 1."""
+    failed = 0
+    for test in tests:
+        try:
+            test()
+            print("ok   %s" % test.__name__)
+        except AssertionError as e:
+            failed += 1
+            print("FAIL %s: %s" % (test.__name__, e))
+    sys.exit(1 if failed else 0)
