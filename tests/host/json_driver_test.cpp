@@ -95,6 +95,15 @@ TEST_F(JsonDriver, LuaErrorIsReportedWithFileAndLineAndSessionGoesOn)
     EXPECT_EQ(lines[2]["text"], "You said: after");
 }
 
+TEST_F(JsonDriver, DebugAddsATracebackToErrors)
+{
+    auto plain = run("boom\n").lines();
+    auto debug = run("boom\n", {"--debug"}).lines();
+    ASSERT_EQ(debug.size(), 2u);
+    EXPECT_EQ(plain[1]["error"].get<std::string>().find("traceback"), std::string::npos);
+    EXPECT_NE(debug[1]["error"].get<std::string>().find("stack traceback"), std::string::npos) << debug[1];
+}
+
 TEST_F(JsonDriver, InvalidJsonGivesAnErrorLineAndSessionGoesOn)
 {
     RunResult r = run("{not json\n{\"what\": 1}\n{\"input\": 5}\nok\n");
