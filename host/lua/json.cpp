@@ -1,6 +1,8 @@
 #include "lua/json.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <limits>
 
 namespace narvel::lua {
@@ -8,6 +10,14 @@ namespace narvel::lua {
 namespace {
 
 constexpr int max_depth = 32;
+// Values converted for one answer at most: a query that answers a game
+// object must not walk the whole world graph.
+constexpr int max_values = 20000;
+
+struct Walk {
+    std::vector<const void*> path; // tables being converted, for cycles
+    int budget = max_values;
+};
 
 json number_to_json(lua_State* L, int idx)
 {
@@ -39,18 +49,31 @@ bool is_sequence(lua_State* L, int idx)
     return count == n;
 }
 
-json value_to_json(lua_State* L, int idx, int depth);
+json value_to_json(lua_State* L, int idx, Walk& walk);
 
-json table_to_json(lua_State* L, int idx, int depth)
+json table_contents(lua_State* L, int idx, Walk& walk);
+
+// A table already being converted (a cycle), or one too deep, is null.
+json table_to_json(lua_State* L, int idx, Walk& walk)
 {
-    if (depth > max_depth)
+    const void* self = lua_topointer(L, idx);
+    if (walk.path.size() >= static_cast<size_t>(max_depth)
+        || std::find(walk.path.begin(), walk.path.end(), self) != walk.path.end())
         return nullptr;
+    walk.path.push_back(self);
+    json out = table_contents(L, idx, walk);
+    walk.path.pop_back();
+    return out;
+}
+
+json table_contents(lua_State* L, int idx, Walk& walk)
+{
     if (is_sequence(L, idx)) {
         json arr = json::array();
         size_t n = raw_len(L, idx);
         for (size_t i = 1; i <= n; ++i) {
             lua_rawgeti(L, idx, static_cast<int>(i));
-            arr.push_back(value_to_json(L, lua_gettop(L), depth + 1));
+            arr.push_back(value_to_json(L, lua_gettop(L), walk));
             lua_pop(L, 1);
         }
         return arr;
@@ -61,14 +84,16 @@ json table_to_json(lua_State* L, int idx, int depth)
         lua_pushvalue(L, -2);
         std::string key = to_text(L, -1);
         lua_pop(L, 1);
-        obj[key] = value_to_json(L, lua_gettop(L), depth + 1);
+        obj[key] = value_to_json(L, lua_gettop(L), walk);
         lua_pop(L, 1);
     }
     return obj;
 }
 
-json value_to_json(lua_State* L, int idx, int depth)
+json value_to_json(lua_State* L, int idx, Walk& walk)
 {
+    if (--walk.budget < 0)
+        return nullptr;
     switch (lua_type(L, idx)) {
     case LUA_TNIL:
     case LUA_TNONE:
@@ -80,7 +105,7 @@ json value_to_json(lua_State* L, int idx, int depth)
     case LUA_TSTRING:
         return to_string(L, idx);
     case LUA_TTABLE:
-        return table_to_json(L, idx, depth);
+        return table_to_json(L, idx, walk);
     default: {
         // tostring keeps __tostring of sprites and sound objects.
         lua_getglobal(L, "tostring");
@@ -102,7 +127,8 @@ json to_json(lua_State* L, int idx)
 {
     if (idx < 0 && idx > LUA_REGISTRYINDEX)
         idx = lua_gettop(L) + idx + 1;
-    return value_to_json(L, idx, 0);
+    Walk walk;
+    return value_to_json(L, idx, walk);
 }
 
 void push_json(lua_State* L, const json& value)

@@ -11,8 +11,8 @@ using json = nlohmann::ordered_json;
 
 // nil -> null, booleans, numbers (whole numbers as integers), strings;
 // a table with keys 1..n only -> array, other tables -> object with text keys;
-// functions and other values -> their tostring text. Cycles and very deep
-// nesting end in null.
+// functions and other values -> their tostring text. Cycles, very deep
+// nesting and values past a size budget end in null.
 json to_json(lua_State* L, int idx);
 
 // The inverse: null -> nil, arrays -> sequences, objects -> tables.

@@ -215,3 +215,23 @@ TEST_F(HostFunctions, FoldersAreFunctionsWithoutTrailingSlash)
 } // namespace
 
 } // namespace narvel::test
+
+namespace narvel::test {
+
+namespace {
+
+// Query answers can be whole game objects; conversion must stay finite.
+TEST_F(HostFunctions, LuaValuesBecomeJson)
+{
+    EXPECT_EQ(eval("return nil, true, 3, 2.5, 'x', {1, 2}, {a = 1}, {}"),
+              (json{nullptr, true, 3, 2.5, "x", {1, 2}, {{"a", 1}}, json::array()}));
+    json cyclic = eval("local t = {name = 'me'}; t.self = t; return t");
+    EXPECT_EQ(cyclic, (json{{{"name", "me"}, {"self", nullptr}}}));
+    // 2^30 paths through shared tables: converted within the budget.
+    json shared = eval("local t = {}; for i = 1, 30 do t = {t, t} end; return t");
+    EXPECT_TRUE(shared[0].is_array());
+}
+
+} // namespace
+
+} // namespace narvel::test
