@@ -159,7 +159,8 @@ std.phr = std.class({
 		local d = std.here()
 		local echo, status = std.call(d, 'ph_onact', s)
 		if not status then
-			return echo
+			-- a refused choice is no action: its text stands, nothing is counted
+			return echo, false
 		end
 		local parent = s:where()
 		if parent and parent.only then
