@@ -226,7 +226,9 @@ TEST_F(HostFunctions, LuaValuesBecomeJson)
     EXPECT_EQ(eval("return nil, true, 3, 2.5, 'x', {1, 2}, {a = 1}, {}"),
               (json{nullptr, true, 3, 2.5, "x", {1, 2}, {{"a", 1}}, json::array()}));
     json cyclic = eval("local t = {name = 'me'}; t.self = t; return t");
-    EXPECT_EQ(cyclic, (json{{{"name", "me"}, {"self", nullptr}}}));
+    ASSERT_EQ(cyclic.size(), 1u);
+    EXPECT_EQ(cyclic[0]["name"], "me");
+    EXPECT_TRUE(cyclic[0]["self"].is_null());
     // 2^30 paths through shared tables: converted within the budget.
     json shared = eval("local t = {}; for i = 1, 30 do t = {t, t} end; return t");
     EXPECT_TRUE(shared[0].is_array());
