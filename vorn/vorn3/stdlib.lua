@@ -474,9 +474,9 @@ function lib.lifeoff(w)
 end
 
 function lib.change_pl(p)
-	local o = p
-	if type(p) ~= 'table' and p ~= nil then
-		o = std.ref(p) or p
+	local o = by_ref(p)
+	if not (type(o) == 'table' and std.is_obj(o, 'player')) then
+		return fail("Wrong parameter to game:set_pl(): ", p, 2)
 	end
 	return world():set_pl(o)
 end
