@@ -134,7 +134,9 @@ function words.act(_, cmd)
 	local o = resolve(cmd[2])
 	if not o then return wrong() end
 	if std.is_system(o) then
-		return std.call(o, 'act', std.unpack(cmd, 3))
+		-- Only text and verdict: a third result would read as wrong arguments.
+		local t, v = std.call(o, 'act', std.unpack(cmd, 3))
+		return t, v
 	end
 	local pl = std.me()
 	if not pl:inspect(o) then return wrong() end
