@@ -4,7 +4,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" luajit >/dev/null
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+echo "Building narvel..." >&2
+if ! "$root/scripts/build.sh" luajit >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+fi
 game="${1:-$root/games/sample}"
 shift || true
-exec "$root/build/luajit/narvel" "$@" "$game"
+"$root/build/luajit/narvel" "$@" "$game"
