@@ -21,10 +21,12 @@ bool file_exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::time_t modified(const std::string& path)
+long long modified_ns(const std::string& path)
 {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+    if (::stat(path.c_str(), &st) != 0)
+        return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
 std::string main_file_of(Generation g)
@@ -298,13 +300,15 @@ void Player::save(const std::string& slot, bool quiet)
         return;
     }
     std::string path = slot_path(save_dir(), slot);
-    std::time_t before = modified(path);
+    long long before = modified_ns(path);
     Answer a = session_->command("save " + path);
     if (!a.errors.empty()) {
         out(screen_.error(a.error_text()));
         return;
     }
-    bool written = file_exists(path) && (modified(path) >= before);
+    // The runtime answers a save it could not write with no text, but so
+    // does a game with an empty last screen: the file itself tells.
+    bool written = file_exists(path) && modified_ns(path) > before;
     if (!written)
         out(screen_.message("The game could not be saved to " + slot + ".", Tone::error));
     else if (!quiet)

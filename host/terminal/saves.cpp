@@ -82,14 +82,16 @@ std::vector<SaveInfo> list_saves(const std::string& save_dir)
         std::string path = entry.path().string();
         if (!starts_like_a_save(path))
             continue;
-        SaveInfo info{slot, header_name(path).value_or(""), 0};
+        SaveInfo info{slot, header_name(path).value_or(""), 0, 0};
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0)
-            info.saved = st.st_mtime;
+        if (::stat(path.c_str(), &st) == 0) {
+            info.saved = st.st_mtim.tv_sec;
+            info.saved_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        }
         out.push_back(info);
     }
     std::sort(out.begin(), out.end(), [](const SaveInfo& a, const SaveInfo& b) {
-        return a.saved != b.saved ? a.saved > b.saved : a.slot < b.slot;
+        return a.saved_ns != b.saved_ns ? a.saved_ns > b.saved_ns : a.slot < b.slot;
     });
     return out;
 }

@@ -16,6 +16,7 @@ struct SaveInfo {
     std::string slot;
     std::string name;   // from the "-- $Name: ...$" header, empty when none
     std::time_t saved = 0;
+    long long saved_ns = 0; // orders saves made within one second
 };
 
 // A slot name must stay inside the save folder: letters, digits, "-", "_"

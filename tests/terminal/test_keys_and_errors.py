@@ -1,0 +1,41 @@
+"""Raw keys through /key, errors of the game shown (in red when colours are
+on) while the game goes on, and NO_COLOR honoured."""
+import os
+
+from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
+
+NARVEL = narvel_from_args()
+KEYS = os.path.join(GAMES, "keys")
+RED = "\x1b[31m"
+
+
+def test_keys_the_game_wants_reach_it():
+    with TmuxPlayer(NARVEL, KEYS) as t:
+        t.wait_for(r"A workshop\.")
+        t.step("/key space", r"You pressed space\.")
+        t.step("/key a", r"The game took no notice of the key a\.")
+        t.step("/key", r"Which key\?")
+
+
+def test_errors_are_red_and_the_game_goes_on():
+    with TmuxPlayer(NARVEL, KEYS, colours=True) as t:
+        t.wait_for(r"crack\[1\]")
+        t.step("1", r"error: .*the wall crumbles")
+        screen = t.screen(escapes=True)
+        line = [l for l in screen.split("\n") if "the wall crumbles" in l][-1]
+        assert RED in line, repr(line)
+        t.step("/key space", r"You pressed space\.")
+
+
+def test_no_color_means_no_colours():
+    with TmuxPlayer(NARVEL, KEYS, colours=False) as t:
+        t.wait_for(r"crack\[1\]")
+        t.step("1", r"error: .*the wall crumbles")
+        screen = t.screen(escapes=True)
+        assert RED not in screen and "\x1b[36m" not in screen, repr(screen)
+        # Attributes are no colours: the title stays bold.
+        assert "\x1b[1m" in screen, repr(screen)
+
+
+run([test_keys_the_game_wants_reach_it, test_errors_are_red_and_the_game_goes_on,
+     test_no_color_means_no_colours])

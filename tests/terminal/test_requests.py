@@ -1,0 +1,47 @@
+"""What the game asks of the host: its menu, a restart, an autosave; and a
+restart from the host menu."""
+import os
+
+from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
+
+NARVEL = narvel_from_args()
+LODGE = os.path.join(GAMES, "lodge")
+
+
+def test_menu_request_opens_the_host_menu():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"A bell\[3\]")
+        m = t.step("3", r"The bell rings\.(.*\n)+.*/save \[name\]")
+        assert "/quit" in t.screen()[m.start():], t.screen()
+
+
+def test_restart_request_starts_again():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("1", r"^Inventory: key\[6\]$")
+        # The red button is link 3 once the key is gone from the floor.
+        t.step("3", r"Click\.(.*\n)+A key\[1\] lies on the floor\.")
+        t.step("/inv", r"You carry nothing\.")
+
+
+def test_restart_from_the_menu_asks_first():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("1", r"^Inventory: key\[6\]$")
+        t.step("/restart", r"from the beginning\? \[y/N\]")
+        t.step("", r"^> ?$")
+        t.step("/inv", r"^Inventory: key\[6\]$")
+        t.step("/restart", r"from the beginning\? \[y/N\]")
+        t.step("y", r"A key\[1\] lies on the floor\.")
+
+
+def test_autosave_request_saves_at_once():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"A lamp\[5\]")
+        t.step("5", r"The lamp flickers\.")
+        t.step("/saves", r"^  autosave .*Lodge: Hall$")
+        assert os.path.exists(os.path.join(t.savedir, "autosave"))
+
+
+run([test_menu_request_opens_the_host_menu, test_restart_request_starts_again,
+     test_restart_from_the_menu_asks_first, test_autosave_request_saves_at_once])

@@ -1,0 +1,69 @@
+"""Saving and loading from the host menu, the list of saves with their
+names, autosave on quit and the offer to resume, and the transcript."""
+import os
+import tempfile
+
+from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
+
+NARVEL = narvel_from_args()
+LODGE = os.path.join(GAMES, "lodge")
+
+
+def test_save_list_and_load():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("/save before", r'Saved as "before"\.')
+        t.step("1", r"You pick up the key\.")
+        t.step("/save", r'Saved as "quick"\.')
+        saves = t.step("/saves", r"Saved games.*\n(.*\n){2}")
+        assert "before" in saves.group(0) and "quick" in saves.group(0), saves.group(0)
+        assert "Lodge: Hall" in saves.group(0), saves.group(0)
+        t.step("/load before", r"A key\[1\] lies on the floor\.")
+        t.step("/inv", r"You carry nothing\.")
+        t.step("/load", r"^Inventory: key\[\d+\]$")  # the newest save
+        t.step("/load nothing-here", r'There is no saved game "nothing-here"')
+        t.step("/save ../escape", r"A save name is made of letters")
+        assert not os.path.exists(os.path.join(t.savedir, "..", "escape"))
+
+
+def test_quit_saves_and_next_start_offers_to_resume():
+    savedir = tempfile.mkdtemp(prefix="narvel-saves-")
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("1", r"You pick up the key\.")
+        t.key("C-d")
+        t.wait_for(r"start the game again to resume")
+        t.wait_for(r"\[narvel exited 0\]")
+    assert os.path.exists(os.path.join(savedir, "autosave"))
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"Resume it\? \[Y/n\]")
+        t.type("")
+        t.wait_for(r"^Inventory: key\[\d+\]$")
+        t.step("/quit", r"\[narvel exited 0\]")
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"Resume it\? \[Y/n\]")
+        t.step("n", r"^> ?$")
+        t.step("/inv", r"You carry nothing\.")
+
+
+def test_noautosave_writes_nothing():
+    with TmuxPlayer(NARVEL, LODGE, options=["--noautosave"]) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("/quit", r"\[narvel exited 0\]")
+        assert not os.path.exists(os.path.join(t.savedir, "autosave"))
+
+
+def test_transcript_records_plain_text():
+    record = os.path.join(tempfile.mkdtemp(prefix="narvel-transcript-"), "session.txt")
+    with TmuxPlayer(NARVEL, LODGE, colours=True) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("/transcript " + record, r"Recording the session")
+        t.step("1", r"You pick up the key\.")
+        t.step("/transcript off", r"The transcript is stopped\.")
+    text = open(record).read()
+    assert "> 1\n" in text and "You pick up the key." in text, text
+    assert "\x1b" not in text, repr(text)
+
+
+run([test_save_list_and_load, test_quit_saves_and_next_start_offers_to_resume,
+     test_noautosave_writes_nothing, test_transcript_records_plain_text])

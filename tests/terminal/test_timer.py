@@ -1,0 +1,51 @@
+"""The game's timer ticks while the player types, and the half-typed line
+survives each tick."""
+import os
+import time
+
+from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
+
+NARVEL = narvel_from_args()
+LODGE = os.path.join(GAMES, "lodge")
+
+
+def test_ticks_arrive_while_typing():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"Yard\[6\]")
+        at = t.mark()
+        t.type("6")
+        t.wait_for(r"A windy yard\.", after=at)
+        t.type("dan", enter=False)
+        t.wait_for(r"The wind blows \(1\)\.", after=at)
+        t.wait_for(r"The wind blows \(2\)\.", after=at)
+        assert t.prompt_line() == "> dan", t.screen()
+        t.type("ce")
+        t.wait_for(r"^> dance\n(.*\n)*\(nothing happens\)", after=at)
+        t.wait_for(r"The wind blows \(3\)\.", after=at)
+
+
+def test_ticks_stop_when_the_game_stops_them():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"Yard\[6\]")
+        at = t.mark()
+        t.type("6")
+        t.wait_for(r"The wind blows \(3\)\.", after=at)
+        time.sleep(1.6)
+        assert "(4)" not in t.screen(), t.screen()
+
+
+def test_a_loaded_game_ticks_again():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"Yard\[6\]")
+        at = t.mark()
+        t.type("6")
+        t.wait_for(r"A windy yard\.", after=at)
+        t.type("/save yard")
+        t.wait_for(r"The wind blows \(3\)\.", after=at)
+        at = t.mark()
+        t.type("/load yard")
+        t.wait_for(r"The wind blows \(\d\)\.", after=at)
+
+
+run([test_ticks_arrive_while_typing, test_ticks_stop_when_the_game_stops_them,
+     test_a_loaded_game_ticks_again])
