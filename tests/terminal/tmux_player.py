@@ -98,6 +98,20 @@ class TmuxPlayer:
         self.type(text)
         return self.wait_for(expect, timeout, after=at)
 
+    def number_of(self, link_text, after=0):
+        """The number last shown for the link with this text."""
+        found = re.findall(re.escape(link_text) + r"\[(\d+)\]", self.screen()[after:])
+        if not found:
+            raise AssertionError("no link %r on the screen:\n%s" % (link_text, self.screen()))
+        return found[-1]
+
+    def click(self, link_text, expect, timeout=6.0):
+        """Types the number of the link with this text, waits for `expect`."""
+        return self.step(self.number_of(link_text), expect, timeout)
+
+    def use(self, first, second, expect, timeout=6.0):
+        return self.step("%s on %s" % (self.number_of(first), self.number_of(second)), expect, timeout)
+
     def prompt_line(self):
         lines = [l for l in self.screen().split("\n") if l.strip()]
         return lines[-1] if lines else ""
