@@ -95,6 +95,8 @@ ProtocolStream::ProtocolStream()
     int fd = dup(STDOUT_FILENO);
     if (fd >= 0 && dup2(STDERR_FILENO, STDOUT_FILENO) >= 0)
         out_ = fdopen(fd, "w");
+    // What the game prints now reaches stderr line by line, as it happens.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!out_)
         out_ = stdout;
 }
