@@ -211,13 +211,7 @@ local function saved_fields(s)
 	return fields
 end
 
-local function save_object(s, fp, n)
-	if std.debug_save then
-		std.dprint("Saving: " .. tostring(std.deref(s)))
-	end
-	if rawget(s, '__dynamic') then
-		constructor_line(s, fp)
-	end
+local function write_fields(s, fp, n)
 	local fields = saved_fields(s)
 	if not fields then return end
 	local vars, ro = rawget(s, '__var') or {}, rawget(s, '__ro') or {}
@@ -226,6 +220,20 @@ local function save_object(s, fp, n)
 		if vars[k] then v = rawget(s, k) else v = ro[k] end
 		std.save_var(v, fp, n .. std.varname(k))
 	end
+end
+
+local function debug_line(s)
+	if std.debug_save then
+		std.dprint("Saving: " .. tostring(std.deref(s)))
+	end
+end
+
+local function save_object(s, fp, n)
+	debug_line(s)
+	if rawget(s, '__dynamic') then
+		constructor_line(s, fp)
+	end
+	write_fields(s, fp, n)
 end
 
 std.obj.save = save_object
@@ -307,12 +315,36 @@ local function write_objects(keys, fp)
 	end
 end
 
+-- The dynamic objects with the standard save are made first and get their
+-- variables only after the save hooks: a variable may hold a `global` table,
+-- which must be restored by then, or it would hold the game files' fresh copy.
+local function write_dynamic_made(keys, fp)
+	for _, k in ipairs(keys) do
+		busy(true)
+		local o = std.objects[k]
+		if o.save == save_object then
+			debug_line(o)
+			constructor_line(o, fp)
+		else
+			o:save(fp, prefix_of(k))
+		end
+	end
+end
+
+local function write_dynamic_fields(keys, fp)
+	for _, k in ipairs(keys) do
+		local o = std.objects[k]
+		if o.save == save_object then write_fields(o, fp, prefix_of(k)) end
+	end
+end
+
 local function write_save(fp)
 	write_header(fp)
 	local dynamic, static = registered_keys()
 	busy(true)
-	write_objects(dynamic, fp)
+	write_dynamic_made(dynamic, fp)
 	run_save_hooks(fp)
+	write_dynamic_fields(dynamic, fp)
 	write_objects(static, fp)
 end
 
