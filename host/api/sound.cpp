@@ -14,10 +14,11 @@ namespace {
 
 SoundMixer& mixer(lua_State* L) { return lua::context(L).sound(); }
 
-// The first argument that is not the receiver, for calls as methods.
-int first_arg(lua_State* L)
+// Accepts calls as methods of `narvel` as well as plain calls.
+void drop_receiver(lua_State* L)
 {
-    return lua_istable(L, 1) && lua_gettop(L) > 1 ? 2 : 1;
+    if (lua_istable(L, 1))
+        lua_remove(L, 1);
 }
 
 int int_arg(lua_State* L, int idx, int fallback)
@@ -28,12 +29,12 @@ int int_arg(lua_State* L, int idx, int fallback)
 // narvel_sound_load(file): a handle, or nil when the file cannot be read.
 NARVEL_LUA_FUNCTION(sound_load)
 {
-    int a = first_arg(L);
-    if (lua_type(L, a) != LUA_TSTRING) {
+    drop_receiver(L);
+    if (lua_type(L, 1) != LUA_TSTRING) {
         lua_pushnil(L);
         return 1;
     }
-    std::string file = lua::to_string(L, a);
+    std::string file = lua::to_string(L, 1);
     if (FILE* f = std::fopen(file.c_str(), "rb")) {
         std::fclose(f);
         lua::push(L, mixer(L).load(file));
@@ -46,21 +47,21 @@ NARVEL_LUA_FUNCTION(sound_load)
 // narvel_sound_load_mem(rate, channels, samples): a handle for samples.
 NARVEL_LUA_FUNCTION(sound_load_mem)
 {
-    int a = first_arg(L);
-    if (!lua_istable(L, a + 2)) {
+    drop_receiver(L);
+    if (!lua_istable(L, 3)) {
         lua_pushnil(L);
         return 1;
     }
-    std::string source = "mem:" + std::to_string(int_arg(L, a, 22050)) + "x"
-        + std::to_string(int_arg(L, a + 1, 1)) + ":" + std::to_string(lua::raw_len(L, a + 2));
+    std::string source = "mem:" + std::to_string(int_arg(L, 1, 22050)) + "x"
+        + std::to_string(int_arg(L, 2, 1)) + ":" + std::to_string(lua::raw_len(L, 3));
     lua::push(L, mixer(L).load(source));
     return 1;
 }
 
 NARVEL_LUA_FUNCTION(sound_free)
 {
-    int a = first_arg(L);
-    lua_pushboolean(L, lua_type(L, a) == LUA_TSTRING && mixer(L).free(lua::to_string(L, a)));
+    drop_receiver(L);
+    lua_pushboolean(L, lua_type(L, 1) == LUA_TSTRING && mixer(L).free(lua::to_string(L, 1)));
     return 1;
 }
 
@@ -73,26 +74,26 @@ NARVEL_LUA_FUNCTION(sounds_free)
 // narvel_sound_channel(channel): whether that channel plays.
 NARVEL_LUA_FUNCTION(sound_channel)
 {
-    int a = first_arg(L);
-    lua_pushboolean(L, mixer(L).channel_playing(int_arg(L, a, -1)));
+    drop_receiver(L);
+    lua_pushboolean(L, mixer(L).channel_playing(int_arg(L, 1, -1)));
     return 1;
 }
 
 // narvel_sound_volume([volume]): sets it when given; answers the volume before.
 NARVEL_LUA_FUNCTION(sound_volume)
 {
-    int a = first_arg(L);
+    drop_receiver(L);
     std::optional<int> v;
-    if (lua_isnumber(L, a))
-        v = int_arg(L, a, 127);
+    if (lua_isnumber(L, 1))
+        v = int_arg(L, 1, 127);
     lua::push_whole(L, mixer(L).volume(v));
     return 1;
 }
 
 NARVEL_LUA_FUNCTION(sound_panning)
 {
-    int a = first_arg(L);
-    mixer(L).panning(int_arg(L, a, -1), int_arg(L, a + 1, 255), int_arg(L, a + 2, 255));
+    drop_receiver(L);
+    mixer(L).panning(int_arg(L, 1, -1), int_arg(L, 2, 255), int_arg(L, 3, 255));
     return 0;
 }
 
@@ -110,10 +111,10 @@ const char music_callback_key = 0;
 // the music ends; nil or no argument stops it.
 NARVEL_LUA_FUNCTION(music_callback)
 {
-    int a = first_arg(L);
+    drop_receiver(L);
     lua_pushlightuserdata(L, const_cast<char*>(&music_callback_key));
-    if (lua_isfunction(L, a))
-        lua_pushvalue(L, a);
+    if (lua_isfunction(L, 1))
+        lua_pushvalue(L, 1);
     else
         lua_pushnil(L);
     lua_rawset(L, LUA_REGISTRYINDEX);

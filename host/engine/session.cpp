@@ -39,7 +39,6 @@ Answer Session::start()
         answer.status = shape_status({}, engine_.host().timer_interval);
         return answer;
     }
-    booted_ = true;
     CallResult r = engine_.call("start");
     answer.text = r.value(0);
     answer.flag = r.value(1);

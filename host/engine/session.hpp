@@ -47,7 +47,6 @@ private:
     Engine& engine_;
     Generation generation_;
     std::string main_file_;
-    bool booted_ = false;
 };
 
 } // namespace narvel
