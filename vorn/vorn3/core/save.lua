@@ -371,12 +371,23 @@ local function open_temporary(fname)
 	if ok and f then return f, tmp end
 end
 
+-- The sandbox raises on a refused name (a save name that is a link to a place
+-- outside its folders); here that is one more way for the rename to fail.
+local function try(f, ...)
+	local ok, r = pcall(f, ...)
+	return ok and r
+end
+
+-- Taken now: the sandbox removes `package` later.
+local WINDOWS = (rawget(_G, 'package') and package.config or "/"):sub(1, 1) == "\\"
+
 -- The old file is replaced only by a complete new one: rename is atomic on
--- POSIX; where it refuses to replace (Windows) the old file goes first.
+-- POSIX, and when it fails there the old file must stay. Windows refuses to
+-- rename onto an existing file, so there the old file goes first.
 local function replace_file(tmp, fname)
-	if os.rename(tmp, fname) then return true end
-	if os.remove(fname) and os.rename(tmp, fname) then return true end
-	os.remove(tmp)
+	if try(os.rename, tmp, fname) then return true end
+	if WINDOWS and try(os.remove, fname) and try(os.rename, tmp, fname) then return true end
+	try(os.remove, tmp)
 	return false
 end
 
@@ -388,11 +399,11 @@ local function save_to_file(fname)
 	local flushed = ok and not out.failed and f:flush()
 	local closed = f:close()
 	if not ok then
-		os.remove(tmp)
+		try(os.remove, tmp)
 		error(e, 0)
 	end
 	if not (flushed and closed) or not replace_file(tmp, fname) then
-		os.remove(tmp)
+		try(os.remove, tmp)
 		return nil, false
 	end
 	return true
