@@ -148,7 +148,27 @@ obj {
 obj {
 	nam = 'radio',
 	dsc = 'An old {radio} crackles on the wall: {@ tune 16|channel 16} or {@ tune 9|channel 9}?',
-	act = 'The radio hisses and pops.',
+	-- Acting on the radio opens a conversation: a dialog is a room of phrases.
+	act = function() walk 'call' end,
+}
+
+dlg {
+	nam = 'call',
+	title = 'On the radio',
+	dsc = 'You press the button. Static, then a voice.',
+	phr = {
+		-- `only` hides the other phrases while this branch is open.
+		{ 'Ship, this is the lighthouse. Do you read?', '"Loud and clear! We cannot see the coast!"',
+			only = true,
+			{ 'Steer north, away from the rocks.', '"North it is, but we are blind out here."' },
+			{ 'Hold on, I will light the lamp.', '"Hurry, lighthouse!"' } },
+		{ "What is your ship's name?", '"The Mary Rose, out of Dunmore."' },
+		-- `cond` shows a phrase only while it holds.
+		{ '#light', 'The light is on: steer by it!', '"We see it! Turning away!"',
+			cond = function() return std 'lamp'.filled end },
+		-- `always` keeps a phrase after it was chosen; `walkout` leaves to the room we came from.
+		{ always = true, 'Over and out.', function() walkout() end },
+	},
 }
 
 xact.tune = function(channel)
@@ -188,7 +208,8 @@ obj {
 	dsc = 'A ginger {cat} watches you.',
 	act = 'The cat purrs and rubs against your legs.',
 	life = function(s)
-		if closed 'hall' or here() == s:where() or here().nam == 'theend' then return end
+		-- The cat stays out of conversations and the final scene.
+		if closed 'hall' or here():type 'dlg' or here() == s:where() or here().nam == 'theend' then return end
 		place(s, here())
 		return 'The cat pads after you.'
 	end,

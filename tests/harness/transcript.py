@@ -18,6 +18,7 @@ PENDING = 77
 # since an input event or a tick may run no command and so answer no line at all.
 SYNC = '{"query": "__transcript_sync__"}'
 TIMEOUT = 120
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 class Transcript:
@@ -28,6 +29,7 @@ class Transcript:
         self.steps = []
         self.stderr = []
         self.pending = None
+        self.copies = []
         self._parse()
 
     def _parse(self):
@@ -47,6 +49,8 @@ class Transcript:
         name = section.split(" ", 1)[0]
         if name == "pending":
             self.pending = section[len("pending"):].strip() or "pending"
+        elif name == "copy":
+            self.copies.append(section[len("copy"):].strip())
         elif name == "options":
             self.options += shlex.split(" ".join(lines))
         elif name == "transcript":
@@ -113,6 +117,8 @@ class Run:
         os.makedirs(game)
         os.makedirs(saves)
         places = {"$GAME": game, "$SAVES": saves}
+        for folder in self.t.copies:
+            shutil.copytree(os.path.join(REPO, folder), game, dirs_exist_ok=True)
         for name, content in self.t.files.items():
             path = os.path.join(game, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
