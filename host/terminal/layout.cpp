@@ -10,6 +10,9 @@ namespace narvel::terminal {
 
 namespace {
 
+using markup::Align;
+using markup::Piece;
+
 constexpr double nominal_window_pixels = 800.0;
 
 struct Word {
@@ -45,12 +48,14 @@ struct Paragraph {
     bool has_tab = false;
 };
 
+Attributes attributes_of(const markup::Style& s)
+{
+    return Attributes{s.bold, s.italic, s.underline, s.strike};
+}
+
 class ParagraphBuilder {
 public:
-    ParagraphBuilder(int width, const LinkNumbering& number_of, const std::vector<std::string>& links)
-        : width_(width), number_of_(number_of), links_(links)
-    {
-    }
+    ParagraphBuilder(int width, const LinkNumbering& number_of) : width_(width), number_of_(number_of) {}
 
     std::vector<Paragraph> build(const std::vector<Piece>& pieces)
     {
@@ -58,13 +63,14 @@ public:
             if (piece.link != open_link_)
                 close_link();
             switch (piece.kind) {
-            case Piece::Kind::newline: end_paragraph(); break;
-            case Piece::Kind::text: add_text(piece); break;
+            case Piece::Kind::text: add_text(piece, false); break;
+            case Piece::Kind::nobreak: add_text(piece, true); break;
             case Piece::Kind::picture: add_picture(piece); break;
             case Piece::Kind::tab: add_tab(piece); break;
+            case Piece::Kind::vpos:
+            case Piece::Kind::anchor: break; // no vertical placement in a terminal
             }
-            if (piece.kind != Piece::Kind::newline)
-                open_link_ = piece.link;
+            open_link_ = piece.link;
         }
         close_link();
         end_paragraph();
@@ -72,51 +78,51 @@ public:
     }
 
 private:
-    Role role() const { return open_link_ >= 0 ? Role::link : Role::plain; }
-
     void take_align(const Piece& piece)
     {
         if (!current_.aligned) {
-            current_.align = piece.align;
+            current_.align = piece.style.align;
             current_.aligned = true;
         }
     }
 
-    void add_text(const Piece& piece)
+    void add_text(const Piece& piece, bool unbreakable)
     {
-        take_align(piece);
+        Attributes a = attributes_of(piece.style);
         Role r = piece.link >= 0 ? Role::link : Role::plain;
-        if (piece.unbreakable) {
-            word_.add(piece.text, piece.attributes, r);
-            return;
-        }
         std::string run;
         for (char c : piece.text) {
-            if (c == ' ' || c == '\t') {
-                word_.add(run, piece.attributes, r);
+            if (c == '\n') {
+                word_.add(run, a, r);
+                run.clear();
+                end_paragraph();
+            } else if ((c == ' ' || c == '\t') && !unbreakable) {
+                take_align(piece);
+                word_.add(run, a, r);
                 run.clear();
                 end_word();
                 add_blank();
             } else {
+                take_align(piece);
                 run.push_back(c);
             }
         }
-        word_.add(run, piece.attributes, r);
+        word_.add(run, a, r);
     }
 
     void add_picture(const Piece& piece)
     {
         take_align(piece);
         end_word();
-        word_.add("[picture: " + piece.text + "]", piece.attributes, Role::picture);
+        word_.add("[picture: " + piece.text + "]", attributes_of(piece.style), Role::picture);
         end_word();
     }
 
     void add_tab(const Piece& piece)
     {
         end_word();
-        Item item{Item::Kind::tab, {}, tab_column(piece.tab_position, width_), piece.tab_align};
-        current_.items.push_back(item);
+        Align align = piece.option == "right" ? Align::right : piece.option == "center" ? Align::center : Align::left;
+        current_.items.push_back(Item{Item::Kind::tab, {}, tab_column(piece.text, width_), align});
         current_.has_tab = true;
     }
 
@@ -164,7 +170,6 @@ private:
 
     int width_;
     const LinkNumbering& number_of_;
-    const std::vector<std::string>& links_;
     std::vector<Paragraph> paragraphs_;
     Paragraph current_;
     Word word_;
@@ -357,12 +362,12 @@ int tab_column(const std::string& position, int width)
     return std::clamp(static_cast<int>(std::lround(column)), 0, std::max(0, width - 1));
 }
 
-std::vector<Line> lay_out(const Markup& markup, int width, const LinkNumbering& number_of)
+std::vector<Line> lay_out(const markup::Document& doc, int width, const LinkNumbering& number_of)
 {
     std::vector<Line> out;
-    ParagraphBuilder builder(width, number_of, markup.links);
+    ParagraphBuilder builder(width, number_of);
     LineFiller filler(width);
-    for (const auto& p : builder.build(markup.pieces))
+    for (const auto& p : builder.build(doc.pieces))
         emit(p, filler.fill(p), width, out);
     return out;
 }

@@ -3,13 +3,23 @@
 // its number shown after its text.
 #pragma once
 
-#include "terminal/markup.hpp"
+#include "render/markup.hpp"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace narvel::terminal {
+
+// The character attributes a terminal can show.
+struct Attributes {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+
+    bool operator==(const Attributes&) const = default;
+};
 
 enum class Role { plain, link, link_number, picture };
 
@@ -21,10 +31,10 @@ struct Span {
 
 using Line = std::vector<Span>;
 
-// Answers the number shown for the link of index `i` in Markup::links.
+// Answers the number shown for the link of index `i` in Document::links.
 using LinkNumbering = std::function<int(size_t i)>;
 
-std::vector<Line> lay_out(const Markup& markup, int width, const LinkNumbering& number_of);
+std::vector<Line> lay_out(const markup::Document& doc, int width, const LinkNumbering& number_of);
 
 // The column a tab position stands for: "50%" of the width, or a position
 // in pixels of a window 800 pixels wide, scaled to the terminal.

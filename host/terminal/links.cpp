@@ -4,78 +4,56 @@ namespace narvel::terminal {
 
 namespace {
 
-struct Target {
-    std::string word;   // "go", "act", "obj/act", "use", or empty
-    std::string object; // what the word acts on
-};
-
-Target split(const std::string& target)
+// The command word of a target: "go", "act", "obj/act", "use"; empty for a
+// vorn2 target that is a bare object number.
+std::string word_of(const std::string& target)
 {
     size_t blank = target.find(' ');
-    if (blank == std::string::npos)
-        return {"", target};
-    return {target.substr(0, blank), target.substr(blank + 1)};
+    return blank == std::string::npos ? "" : target.substr(0, blank);
 }
 
 } // namespace
 
 void LinkBook::clear()
 {
-    targets_.clear();
-    numbers_.clear();
+    table_.clear();
 }
 
 int LinkBook::number_for(const std::string& target)
 {
-    auto it = numbers_.find(target);
-    if (it != numbers_.end())
-        return it->second;
-    targets_.push_back(target);
-    int number = static_cast<int>(targets_.size());
-    numbers_[target] = number;
-    return number;
-}
-
-const std::string* LinkBook::target(int number) const
-{
-    if (number < 1 || number > static_cast<int>(targets_.size()))
-        return nullptr;
-    return &targets_[number - 1];
+    return table_.number(target);
 }
 
 bool LinkBook::known(int number) const
 {
-    return target(number) != nullptr;
+    return table_.target(number).has_value();
 }
 
 std::optional<std::string> LinkBook::click(int number) const
 {
-    const std::string* t = target(number);
-    if (!t)
+    auto target = table_.target(number);
+    if (!target)
         return std::nullopt;
-    if (generation_ == Generation::vorn2)
-        return *t; // vorn2 targets are whole command lines
-    Target parts = split(*t);
-    if (parts.word == "obj/act")
-        return "act " + parts.object;
-    return *t;
+    return markup::click_command(*target);
 }
 
+// A way or a menu cannot be picked up and used, so the host's two clicks
+// would never make a use of them.
 std::optional<std::string> LinkBook::use(int first, int second) const
 {
-    const std::string* a = target(first);
-    const std::string* b = target(second);
+    auto a = table_.target(first);
+    auto b = table_.target(second);
     if (!a || !b)
         return std::nullopt;
-    Target pa = split(*a), pb = split(*b);
-    auto usable = [this](const Target& t) {
+    auto usable = [this](const std::string& target) {
+        std::string word = word_of(target);
         if (generation_ == Generation::vorn2)
-            return t.word != "go" && t.word != "act";
-        return t.word == "use" || t.word == "obj/act";
+            return word != "go" && word != "act";
+        return word == "use" || word == "obj/act";
     };
-    if (!usable(pa) || !usable(pb))
+    if (!usable(*a) || !usable(*b))
         return std::nullopt;
-    return "use " + pa.object + "," + pb.object;
+    return markup::use_command(*a, *b);
 }
 
 } // namespace narvel::terminal

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "engine/engine.hpp"
+#include "render/links.hpp"
 
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace narvel::terminal {
 
@@ -31,11 +30,8 @@ public:
     std::optional<std::string> use(int first, int second) const;
 
 private:
-    const std::string* target(int number) const;
-
     Generation generation_;
-    std::vector<std::string> targets_;
-    std::map<std::string, int> numbers_;
+    markup::LinkTable table_;
 };
 
 } // namespace narvel::terminal

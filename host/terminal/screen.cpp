@@ -1,7 +1,7 @@
 #include "terminal/screen.hpp"
 
 #include "terminal/layout.hpp"
-#include "terminal/markup.hpp"
+#include "render/markup.hpp"
 
 namespace narvel::terminal {
 
@@ -42,10 +42,10 @@ void Screen::forget()
 
 std::string Screen::markup(const std::string& text, Tone tone)
 {
-    Markup m = parse_markup(without_trailing_newlines(text));
-    auto number = [&](size_t i) { return links_.number_for(m.links[i]); };
+    markup::Document doc = markup::parse(without_trailing_newlines(text));
+    auto number = [&](size_t i) { return links_.number_for(doc.links[i].target); };
     std::string out;
-    for (const auto& line : lay_out(m, std::max(10, columns_() - 1), number))
+    for (const auto& line : lay_out(doc, std::max(10, columns_() - 1), number))
         out += paint(line, palette_, tone) + "\n";
     return out;
 }
@@ -53,23 +53,23 @@ std::string Screen::markup(const std::string& text, Tone tone)
 // Host messages wrap like game text, but are never read as markup.
 std::string Screen::message(const std::string& text, Tone tone)
 {
-    Markup m;
+    markup::Document doc;
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
-        Piece piece;
+        markup::Piece piece;
         piece.text = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        piece.unbreakable = piece.text.find("  ") != std::string::npos; // keeps columns of lists
-        m.pieces.push_back(piece);
+        // A line with columns (a list) keeps its blanks.
+        if (piece.text.find("  ") != std::string::npos)
+            piece.kind = markup::Piece::Kind::nobreak;
+        doc.pieces.push_back(piece);
         if (nl == std::string::npos)
             break;
-        Piece newline;
-        newline.kind = Piece::Kind::newline;
-        m.pieces.push_back(newline);
+        doc.pieces.push_back(markup::Piece{markup::Piece::Kind::text, "\n", "", {}, -1});
         start = nl + 1;
     }
     std::string out;
-    for (const auto& line : lay_out(m, std::max(10, columns_() - 1), [](size_t) { return 0; }))
+    for (const auto& line : lay_out(doc, std::max(10, columns_() - 1), [](size_t) { return 0; }))
         out += paint(line, palette_, tone) + "\n";
     return out;
 }
