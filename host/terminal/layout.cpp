@@ -114,8 +114,12 @@ private:
     {
         take_align(piece);
         end_word();
+        // A picture stands apart from the words around it.
+        if (!current_.items.empty())
+            add_blank();
         word_.add("[picture: " + piece.text + "]", attributes_of(piece.style), Role::picture);
         end_word();
+        add_blank();
     }
 
     void add_tab(const Piece& piece)
