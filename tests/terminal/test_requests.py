@@ -43,5 +43,15 @@ def test_autosave_request_saves_at_once():
         assert os.path.exists(os.path.join(t.savedir, "autosave"))
 
 
-run([test_menu_request_opens_the_host_menu, test_restart_request_starts_again,
+def test_picture_music_and_sound_in_status_lines():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"^\[picture: gfx/hall\.png\]$")
+        t.step("3", r"The bell rings\.(.*\n)+♪ sound: bell\.ogg")
+        at = t.mark()
+        t.type("6")
+        t.wait_for(r"♪ music: wind\.ogg", after=at)
+        assert "[picture:" not in t.screen()[at:], "the yard has no picture of its own"
+
+
+run([test_picture_music_and_sound_in_status_lines, test_menu_request_opens_the_host_menu, test_restart_request_starts_again,
      test_restart_from_the_menu_asks_first, test_autosave_request_saves_at_once])

@@ -1,5 +1,6 @@
 -- A small game for the terminal player's tests: links, use of one thing on
--- another, host requests (menu, restart, autosave), a save name and a timer.
+-- another, host requests (menu, restart, autosave), a save name, a timer, a
+-- picture, music and a sound.
 require 'timer'
 
 std.savename = function()
@@ -12,6 +13,7 @@ game.use = 'That does not help.'
 room {
 	nam = 'main',
 	disp = 'Hall',
+	pic = 'gfx/hall.png',
 	dsc = function()
 		p(iface:center('~ The Lodge ~'))
 		pn()
@@ -55,6 +57,7 @@ obj {
 	dsc = 'A {bell} hangs by the door, and a {@ask_restart|red button} next to it.',
 	act = function()
 		narvel:menu()
+		narvel:add_sound('bell.ogg')
 		return 'The bell rings.'
 	end,
 }
@@ -84,6 +87,7 @@ room {
 	gusts = 0,
 	way = { 'main' },
 	enter = function()
+		narvel:set_music('wind.ogg')
 		timer:set(700)
 	end,
 	exit = function()
