@@ -295,4 +295,40 @@ if not DEBUG then
 	end
 end
 
+------------------------------------------------------------------------
+-- Loading a saved game
+
+-- The core tells a text save from bytecode with the string and file methods
+-- and globals that game code can replace. A load rebuilds the game from its
+-- files anyway, so before it they go back to what they were right now.
+local function copy(t)
+	local c = {}
+	for k, v in pairs(t) do c[k] = v end
+	return c
+end
+
+local string_meta = getmetatable('')
+local pristine = {
+	{ _G, { io = io, string = string, type = type, tostring = tostring } },
+	{ io, copy(io) },
+	{ string, copy(string) },
+	{ string_meta, { __index = string_meta.__index } },
+	{ file_methods, copy(file_methods) },
+}
+
+local function restore_libraries()
+	for i = 1, #pristine do
+		local target, values = pristine[i][1], pristine[i][2]
+		for k, v in pairs(values) do rawset(target, k, v) end
+	end
+end
+
+local core_load = std.load
+if core_load then
+	std.load = function(...)
+		restore_libraries()
+		return core_load(...)
+	end
+end
+
 return true

@@ -246,6 +246,22 @@ ATTACKS = [
      'local m = getmetatable(io.stdout).__index; local read = m.read; '
      'm.read = function(f, n) return "NRVLENC1-" end; '
      'local ok = pcall(doencfile, "$SAVES/bc.enc"); m.read = read; return ok', "ok: false"),
+    # a bytecode save, with the core's text check fooled by replaced library functions
+    ('local f = io.open("$SAVES/bc.sav", "wb"); '
+     'f:write(string.dump(function() rawset(_G, "bytecode_ran", true) end)); f:close(); '
+     'local b = string.byte; string.byte = function() return 0 end; '
+     'pcall(std.load, std, "$SAVES/bc.sav"); string.byte = b; return rawget(_G, "bytecode_ran") == true',
+     "ok: false"),
+    ('local dump = string.dump(function() rawset(_G, "bytecode_ran", true) end); '
+     'local m = getmetatable(io.stdout).__index; local read, meta = m.read, getmetatable("").__index; '
+     'm.read = function() return dump end; getmetatable("").__index = { byte = function() return 0 end }; '
+     'pcall(std.load, std, "$SAVES/old.sav"); m.read = read; getmetatable("").__index = meta; '
+     'return rawget(_G, "bytecode_ran") == true', "ok: false"),
+    ('local fake = { read = function() return string.dump(function() rawset(_G, "bytecode_ran", true) end) end, '
+     'close = function() end }; local real_io, b = io, string.byte; '
+     'rawset(_G, "io", { open = function() return fake end }); string.byte = function() return 0 end; '
+     'pcall(std.load, "$SAVES/old.sav"); rawset(_G, "io", real_io); string.byte = b; '
+     'return rawget(_G, "bytecode_ran") == true', "ok: false"),
     # a save written outside by the game's own command
     ('return iface:cmd("save $OUT/game.sav")', "ok: nil true"),
     # text chunks still work
