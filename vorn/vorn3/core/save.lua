@@ -11,6 +11,7 @@ local std = vorn
 local type, pairs, tostring, tonumber = type, pairs, tostring, tonumber
 local string, table, io, os = string, table, io, os
 local compile = rawget(_G, 'loadstring') or load
+local byte = string.byte -- taken before game code could replace it: it tells text from bytecode
 
 local RESERVED = {}
 for w in ([[and break do else elseif end false for function goto if in
@@ -444,7 +445,7 @@ local function compile_save(fname)
 	local text = f:read("*a")
 	f:close()
 	if not text then return refuse("Can not read " .. fname) end
-	if text:byte(1) == 27 then return refuse(fname .. ": not a text save file") end
+	if byte(text, 1) == 27 then return refuse(fname .. ": not a text save file") end
 	local chunk, cerr = compile(text, "@" .. fname)
 	if not chunk then return refuse(cerr) end
 	return chunk
