@@ -327,6 +327,37 @@ def check_standalone(narvel):
     return failures
 
 
+def check_bytecode_game(narvel):
+    """A game folder whose main3.lua is bytecode (made by this very narvel) must not run."""
+    root = os.path.realpath(tempfile.mkdtemp(prefix="narvel-attack-"))
+    try:
+        maker = Place(os.path.join(root, "maker"))
+        target = os.path.join(root, "bytecode-game", "main3.lua")
+        os.makedirs(os.path.dirname(target))
+        make = ('local f = io.open(%s, "wb"); f:write(string.dump(assert((rawget(_G, "loadstring") or load)('
+                '"room { nam = \'main\', dsc = \'Bytecode ran.\' }")))); f:close(); return "made"'
+                % lua_quote(target))
+        answers, stderr = run_narvel(narvel, maker, [make], ["--standalone"])
+        if answers != ["ok: made"]:
+            return ["could not make a bytecode game: %s\n%s" % (answers, stderr[-2000:])]
+        saves = os.path.join(root, "bytecode-saves")
+        os.makedirs(saves)
+        proc = subprocess.run([narvel, "--json", "--savedir", saves, os.path.dirname(target)],
+                              input=b"", stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        if "Bytecode ran." in proc.stdout.decode("utf-8", "replace"):
+            return ["a game whose main3.lua is bytecode ran"]
+        return []
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+# Holes that another part has to close; reported, not counted, until they pass.
+PENDING = {
+    "bytecode main3.lua": (check_bytecode_game,
+                           "the host's boot script runs main3.lua with the language's own dofile"),
+}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--narvel", required=True)
@@ -335,6 +366,12 @@ def main():
     failures = check_sandbox(narvel) + check_standalone(narvel)
     for f in failures:
         print("FAIL", f)
+    for name, (check, reason) in PENDING.items():
+        problems = check(narvel)
+        if problems:
+            print("PENDING %s: %s (%s)" % (name, "; ".join(problems), reason))
+        else:
+            print("PASS %s (no longer pending: %s)" % (name, reason))
     print("%d attacks, %d failures" % (len(ATTACKS) + len(STANDALONE), len(failures)))
     return 1 if failures else 0
 
