@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <editline/readline.h>
+#include <csignal>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -20,6 +21,29 @@ struct Pending {
     std::string line;
 };
 Pending pending;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+// Ctrl-C at the prompt clears the line. A second one before the first was
+// seen means the game is stuck in a long step: then it ends the program.
+void on_interrupt(int)
+{
+    if (interrupted) {
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+        return;
+    }
+    interrupted = 1;
+}
+
+void catch_interrupts()
+{
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no restart: poll() must wake up
+    sigaction(SIGINT, &action, nullptr);
+}
 
 void write_all(const std::string& text)
 {
@@ -45,8 +69,13 @@ LineReader::LineReader(std::string prompt)
     , interactive_(isatty(STDIN_FILENO) != 0)
 {
     rl_readline_name = const_cast<char*>("narvel");
+    // The editor's own signal handlers would leave the terminal in cooked
+    // mode after Ctrl-C; this class handles the signals it needs itself.
+    rl_catch_signals = 0;
     using_history();
     last_columns_ = terminal_columns();
+    if (interactive_)
+        catch_interrupts();
 }
 
 LineReader::~LineReader()
@@ -87,6 +116,14 @@ ReadEvent LineReader::wait(int timeout_ms, bool remember)
         if (columns != last_columns_) {
             last_columns_ = columns;
             rl_resize_terminal();
+        }
+        if (interrupted) {
+            interrupted = 0;
+            // Installing the handler again starts an empty line (libedit's
+            // rl_replace_line ignores an empty text).
+            remove();
+            write_all("^C\n");
+            return {ReadEvent::Kind::interrupt, ""};
         }
         pollfd fd{STDIN_FILENO, POLLIN, 0};
         int ready = poll(&fd, 1, timeout_ms);
@@ -132,7 +169,7 @@ std::optional<std::string> LineReader::ask(const std::string& question)
     ReadEvent e;
     do
         e = wait(-1, false);
-    while (e.kind == ReadEvent::Kind::timeout);
+    while (e.kind == ReadEvent::Kind::timeout || e.kind == ReadEvent::Kind::interrupt);
     prompt_ = saved;
     if (e.kind == ReadEvent::Kind::end_of_input)
         return std::nullopt;

@@ -9,7 +9,7 @@
 namespace narvel::terminal {
 
 struct ReadEvent {
-    enum class Kind { line, end_of_input, timeout };
+    enum class Kind { line, end_of_input, timeout, interrupt };
     Kind kind = Kind::timeout;
     std::string line;
 };

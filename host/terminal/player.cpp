@@ -137,6 +137,8 @@ int Player::run()
         ReadEvent e = reader_.wait(timeout_ms());
         if (e.kind == ReadEvent::Kind::timeout)
             tick();
+        else if (e.kind == ReadEvent::Kind::interrupt)
+            out(screen_.message("(/quit or Ctrl-D leaves the game)", Tone::notice));
         else if (e.kind == ReadEvent::Kind::end_of_input) {
             out("\n");
             quit();
@@ -296,7 +298,8 @@ void Player::save(const std::string& slot, bool quiet)
         return;
     }
     if (!query_true("isEnableSave")) {
-        out(screen_.message("This game cannot be saved now.", Tone::notice));
+        if (!quiet)
+            out(screen_.message("This game cannot be saved now.", Tone::notice));
         return;
     }
     std::string path = slot_path(save_dir(), slot);

@@ -37,5 +37,24 @@ def test_no_color_means_no_colours():
         assert "\x1b[1m" in screen, repr(screen)
 
 
-run([test_keys_the_game_wants_reach_it, test_errors_are_red_and_the_game_goes_on,
+def test_ctrl_c_clears_the_line():
+    with TmuxPlayer(NARVEL, KEYS) as t:
+        t.wait_for(r"crack\[1\]")
+        t.type("half a li", enter=False)
+        t.key("C-c")
+        t.wait_for(r"Ctrl-D leaves the game")
+        t.step("/key space", r"You pressed space\.")
+        assert "> /key space" in t.screen().split("\n"), t.screen()
+
+
+def test_two_ctrl_c_end_a_stuck_game():
+    with TmuxPlayer(NARVEL, KEYS) as t:
+        t.wait_for(r"wheel\[2\]")
+        t.type("2")
+        t.key("C-c")
+        t.key("C-c")
+        t.wait_for(r"\[narvel exited 130\]")
+
+
+run([test_ctrl_c_clears_the_line, test_two_ctrl_c_end_a_stuck_game, test_keys_the_game_wants_reach_it, test_errors_are_red_and_the_game_goes_on,
      test_no_color_means_no_colours])

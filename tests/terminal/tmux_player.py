@@ -38,7 +38,9 @@ class TmuxPlayer:
         self.savedir = savedir or tempfile.mkdtemp(prefix="narvel-saves-")
         self.width = width
         env = "env -u NO_COLOR" if colours else "env NO_COLOR=1"
-        command = "%s TERM=xterm-256color LC_ALL=C.UTF-8 %s --savedir %s %s %s; echo '[narvel exited '$?']'; sleep 600" % (
+        # The shell around narvel ignores Ctrl-C, so that it stays to report
+        # how narvel ended; narvel sets its own handler.
+        command = "trap '' INT; %s TERM=xterm-256color LC_ALL=C.UTF-8 %s --savedir %s %s %s; echo '[narvel exited '$?']'; sleep 600" % (
             env, narvel, self.savedir, " ".join(options), game)
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "play",
                   "-x", str(width), "-y", str(height), command)
@@ -124,7 +126,7 @@ def run(tests):
         try:
             test()
             print("ok   %s" % test.__name__)
-        except AssertionError as e:
+        except Exception as e:  # one broken test must not hide the others
             failed += 1
-            print("FAIL %s: %s" % (test.__name__, e))
+            print("FAIL %s: %s: %s" % (test.__name__, type(e).__name__, e))
     sys.exit(1 if failed else 0)

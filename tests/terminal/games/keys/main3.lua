@@ -1,4 +1,5 @@
--- Raw keys and game errors for the terminal player's tests.
+-- Raw keys, game errors and a step that never ends, for the terminal
+-- player's tests.
 require 'keys'
 
 function keys:filter(press, key)
@@ -8,7 +9,7 @@ end
 room {
 	nam = 'main',
 	disp = 'Workshop',
-	dsc = 'A workshop. A {crack|crack} runs through the wall.',
+	dsc = 'A workshop. A {crack|crack} runs through the wall. A {wheel|wheel} waits.',
 	onkey = function(s, press, key)
 		return 'You pressed ' .. key .. '.'
 	end,
@@ -18,6 +19,13 @@ room {
 			disp = 'crack',
 			act = function()
 				error('the wall crumbles')
+			end,
+		},
+		obj {
+			nam = 'wheel',
+			disp = 'wheel',
+			act = function()
+				while true do end -- a game stuck in a step
 			end,
 		},
 	},
