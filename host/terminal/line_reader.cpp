@@ -36,13 +36,18 @@ void on_interrupt(int)
     interrupted = 1;
 }
 
-void catch_interrupts()
+// A resize only has to wake poll() up; the loop then asks for the width.
+void on_resize(int) {}
+
+void catch_signals()
 {
     struct sigaction action {};
-    action.sa_handler = on_interrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // no restart: poll() must wake up
+    action.sa_handler = on_interrupt;
     sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = on_resize;
+    sigaction(SIGWINCH, &action, nullptr);
 }
 
 void write_all(const std::string& text)
@@ -75,7 +80,7 @@ LineReader::LineReader(std::string prompt)
     using_history();
     last_columns_ = terminal_columns();
     if (interactive_)
-        catch_interrupts();
+        catch_signals();
 }
 
 LineReader::~LineReader()
