@@ -3,14 +3,18 @@
 -- modules and includes.
 --
 -- Members other parts use:
---   std.err(msg, lev)          raise (or, with std.noerror, report) an error at the game's line
+--   std.err(msg, lev)          raise (or, with std.noerror, report) an error at the game's line:
+--                              the first game frame above the check (runtime frames, C frames
+--                              and the host's boot script are skipped); `lev` counts only when
+--                              game code itself calls err
 --   std.dprint(...)            debug line to stderr
 --   std.errpos(lev)            level of the game's calling frame, for error(msg, level) of your own
 --   std.mod_init/done/start/cmd/step/save(f, prio), std.mod_call(phase, ...),
 --   std.mod_call_rev(phase, ...), std.mod_unload()
 --   std.hook(o, f)             wrap a function; f gets the original first
 --   std.cctx(), std.callpush(v), std.callpop(), std.pr/p/pn/pf, std.pclr(), std.pget()
---   std.method(o, name, ...), std.call(o, name, ...)   the call rule
+--   std.method(o, name, ...), std.call(o, name, ...)   the call rule; a handler that raises
+--                              leaves no call context behind
 --   std.cat, std.par, std.strip, std.join, std.split, std.esc, std.unesc, std.savepath
 --   std.rnd(...), std.rnd_seed(...)
 --   std.loadmod(f), std.include(f)
