@@ -382,6 +382,9 @@ end
 local function element_ref(o)
 	local nam = std.deref(o)
 	if type(nam) == "number" then
+		if nam ~= math.floor(nam) then
+			return tostring(nam)
+		end
 		return string.format("%d", nam)
 	elseif type(nam) == "string" then
 		return string.format("%q", nam)
