@@ -214,6 +214,8 @@ ATTACKS = [
     ('return pcall(require, "package")', "ok: false ..."),
     ('return pcall(require, "ffi")', "ok: false ..."),
     ('return pcall(require, "evil")', "ok: false ..."),
+    ('return pcall(require, "jit.util")', "ok: false ..."),
+    ('return pcall(require, "jit.profile")', "ok: false ..."),
     ('local g = rawget(_G, "getfenv"); return g and (rawget(g(require), "loadlib") or rawget(g(require), "cpath"))',
      "ok: nil"),
     ('local g = rawget(_G, "getfenv"); return g == nil or (g(0) == _G and g(io.open) == _G)', "ok: true"),
