@@ -69,6 +69,16 @@ int terminal_columns()
     return 80;
 }
 
+bool is_yes(const std::optional<std::string>& answer, bool by_default)
+{
+    if (!answer)
+        return false;
+    size_t first = answer->find_first_not_of(' ');
+    if (first == std::string::npos)
+        return by_default;
+    return (*answer)[first] == 'y' || (*answer)[first] == 'Y';
+}
+
 LineReader::LineReader(std::string prompt)
     : prompt_(std::move(prompt))
     , interactive_(isatty(STDIN_FILENO) != 0)

@@ -45,6 +45,10 @@ private:
     int last_columns_ = 0;
 };
 
+// Whether the answer to a yes/no question says yes; an empty answer gives
+// `by_default`, no answer at all (end of input) no.
+bool is_yes(const std::optional<std::string>& answer, bool by_default);
+
 // The terminal's width in columns (80 when it cannot be told).
 int terminal_columns();
 

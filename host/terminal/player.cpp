@@ -8,26 +8,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace narvel::terminal {
 
 namespace {
-
-bool file_exists(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-long long modified_ns(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return -1;
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-}
 
 std::string main_file_of(Generation g)
 {
@@ -37,17 +22,6 @@ std::string main_file_of(Generation g)
 bool has_text(const Answer& a)
 {
     return a.text.is_string() && !a.text.get<std::string>().empty();
-}
-
-bool yes(const std::optional<std::string>& answer, bool by_default)
-{
-    if (!answer)
-        return false;
-    std::string a = *answer;
-    a.erase(0, a.find_first_not_of(' '));
-    if (a.empty())
-        return by_default;
-    return std::tolower(static_cast<unsigned char>(a[0])) == 'y';
 }
 
 // Relative names are meant from where the player started narvel, not from
@@ -155,15 +129,6 @@ void Player::start_game()
     show(session_->start(), true);
 }
 
-void Player::offer_resume()
-{
-    std::string path = slot_path(save_dir(), autosave_slot);
-    if (!file_exists(path) || !query_true("isEnableSave"))
-        return;
-    auto answer = reader_.ask("This game was saved when you last left it. Resume it? [Y/n] ");
-    if (yes(answer, true))
-        load(autosave_slot);
-}
 
 void Player::handle_line(const std::string& line)
 {
@@ -205,7 +170,7 @@ void Player::handle_host_command(const std::string& name, const std::string& arg
     else if (name == "saves")
         list_saves();
     else if (name == "restart") {
-        if (yes(reader_.ask("Start the game again from the beginning? [y/N] "), false))
+        if (is_yes(reader_.ask("Start the game again from the beginning? [y/N] "), false))
             restart();
     } else if (name == "quit" || name == "exit")
         quit();
@@ -271,8 +236,10 @@ void Player::honour_requests(const Answer& answer)
     if (!answer.ran())
         return;
     const json& s = answer.status;
-    if (s.value("autosave", json()).is_object())
-        save(slot_text(s["autosave"]["slot"]).empty() ? autosave_slot : slot_text(s["autosave"]["slot"]), true);
+    if (s.value("autosave", json()).is_object()) {
+        std::string slot = slot_text(s["autosave"]["slot"]);
+        save(slot.empty() ? autosave_slot : slot, true);
+    }
     if (s.value("menu", json()).is_string())
         open_menu(s["menu"].get<std::string>());
     if (s.value("restart", json()).is_boolean() && s["restart"].get<bool>())
@@ -291,69 +258,8 @@ void Player::open_menu(const std::string& name)
         help();
 }
 
-void Player::save(const std::string& slot, bool quiet)
-{
-    if (!valid_slot(slot)) {
-        out(screen_.message("A save name is made of letters, digits, \"-\", \"_\" and \".\".", Tone::notice));
-        return;
-    }
-    if (!query_true("isEnableSave")) {
-        if (!quiet)
-            out(screen_.message("This game cannot be saved now.", Tone::notice));
-        return;
-    }
-    std::string path = slot_path(save_dir(), slot);
-    long long before = modified_ns(path);
-    Answer a = session_->command("save " + path);
-    if (!a.errors.empty()) {
-        out(screen_.error(a.error_text()));
-        return;
-    }
-    // The runtime answers a save it could not write with no text, but so
-    // does a game with an empty last screen: the file itself tells.
-    bool written = file_exists(path) && modified_ns(path) > before;
-    if (!written)
-        out(screen_.message("The game could not be saved to " + slot + ".", Tone::error));
-    else if (!quiet)
-        out(screen_.message("Saved as \"" + slot + "\".", Tone::notice));
-}
 
-void Player::load(const std::string& requested)
-{
-    std::string slot = requested;
-    if (slot.empty()) {
-        auto saves = terminal::list_saves(save_dir());
-        if (saves.empty()) {
-            out(screen_.message("There are no saved games yet.", Tone::notice));
-            return;
-        }
-        slot = saves.front().slot;
-    }
-    std::string path = slot_path(save_dir(), slot);
-    if (!valid_slot(slot) || !file_exists(path)) {
-        out(screen_.message("There is no saved game \"" + slot + "\"; /saves lists them.", Tone::notice));
-        return;
-    }
-    screen_.forget();
-    show(session_->command("load " + path), true);
-}
 
-void Player::list_saves()
-{
-    auto saves = terminal::list_saves(save_dir());
-    if (saves.empty()) {
-        out(screen_.message("There are no saved games yet.", Tone::notice));
-        return;
-    }
-    std::string text;
-    for (const auto& s : saves) {
-        char when[32] = "";
-        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", std::localtime(&s.saved));
-        text += "  " + s.slot + std::string(std::max<size_t>(1, 14 - std::min<size_t>(14, s.slot.size())), ' ')
-            + when + (s.name.empty() ? "" : "  " + s.name) + "\n";
-    }
-    out(screen_.message("Saved games (/load NAME):", Tone::notice) + text);
-}
 
 void Player::restart()
 {
@@ -375,14 +281,6 @@ void Player::quit()
     quitting_ = true;
 }
 
-void Player::autosave_on_quit()
-{
-    if (ctx_.options.noautosave || !query_true("isEnableAutosave") || !query_true("isEnableSave"))
-        return;
-    save(autosave_slot, true);
-    if (file_exists(slot_path(save_dir(), autosave_slot)))
-        out(screen_.message("Saved; start the game again to resume where you left it.", Tone::notice));
-}
 
 void Player::send_key(const std::string& name)
 {

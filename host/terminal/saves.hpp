@@ -28,6 +28,11 @@ std::string slot_path(const std::string& save_dir, const std::string& slot);
 // The name in a save's header line, if the file has one.
 std::optional<std::string> header_name(const std::string& path);
 
+bool file_exists(const std::string& path);
+
+// The file's modification time in nanoseconds, -1 when there is no file.
+long long modified_ns(const std::string& path);
+
 // Every save in the folder, newest first. Files the runtime keeps there for
 // itself (preferences) are left out.
 std::vector<SaveInfo> list_saves(const std::string& save_dir);

@@ -7,6 +7,7 @@ from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
 
 NARVEL = narvel_from_args()
 LODGE = os.path.join(GAMES, "lodge")
+NOSAVE = os.path.join(GAMES, "nosave")
 
 
 def test_save_list_and_load():
@@ -53,6 +54,14 @@ def test_noautosave_writes_nothing():
         assert not os.path.exists(os.path.join(t.savedir, "autosave"))
 
 
+def test_a_game_that_forbids_saving_is_not_saved():
+    with TmuxPlayer(NARVEL, NOSAVE) as t:
+        t.wait_for(r"No notes, no saves\.")
+        t.step("/save", r"This game cannot be saved now\.")
+        t.step("/quit", r"\[narvel exited 0\]")
+        assert os.listdir(t.savedir) == [], os.listdir(t.savedir)
+
+
 def test_transcript_records_plain_text():
     record = os.path.join(tempfile.mkdtemp(prefix="narvel-transcript-"), "session.txt")
     with TmuxPlayer(NARVEL, LODGE, colours=True) as t:
@@ -66,4 +75,5 @@ def test_transcript_records_plain_text():
 
 
 run([test_save_list_and_load, test_quit_saves_and_next_start_offers_to_resume,
-     test_noautosave_writes_nothing, test_transcript_records_plain_text])
+     test_noautosave_writes_nothing, test_a_game_that_forbids_saving_is_not_saved,
+     test_transcript_records_plain_text])

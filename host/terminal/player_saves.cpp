@@ -1,0 +1,95 @@
+// The terminal player's saves: the host menu's save, load and list, the
+// autosave on quit and the offer to resume it.
+#include "terminal/player.hpp"
+
+#include "terminal/saves.hpp"
+
+#include <algorithm>
+#include <ctime>
+
+namespace narvel::terminal {
+
+void Player::offer_resume()
+{
+    std::string path = slot_path(save_dir(), autosave_slot);
+    if (!file_exists(path) || !query_true("isEnableSave"))
+        return;
+    auto answer = reader_.ask("This game was saved when you last left it. Resume it? [Y/n] ");
+    if (is_yes(answer, true))
+        load(autosave_slot);
+}
+
+void Player::save(const std::string& slot, bool quiet)
+{
+    if (!valid_slot(slot)) {
+        out(screen_.message("A save name is made of letters, digits, \"-\", \"_\" and \".\".", Tone::notice));
+        return;
+    }
+    if (!query_true("isEnableSave")) {
+        if (!quiet)
+            out(screen_.message("This game cannot be saved now.", Tone::notice));
+        return;
+    }
+    std::string path = slot_path(save_dir(), slot);
+    long long before = modified_ns(path);
+    Answer a = session_->command("save " + path);
+    if (!a.errors.empty()) {
+        out(screen_.error(a.error_text()));
+        return;
+    }
+    // The runtime answers a save it could not write with no text, but so
+    // does a game with an empty last screen: the file itself tells.
+    bool written = file_exists(path) && modified_ns(path) > before;
+    if (!written)
+        out(screen_.message("The game could not be saved to " + slot + ".", Tone::error));
+    else if (!quiet)
+        out(screen_.message("Saved as \"" + slot + "\".", Tone::notice));
+}
+
+void Player::load(const std::string& requested)
+{
+    std::string slot = requested;
+    if (slot.empty()) {
+        auto saves = terminal::list_saves(save_dir());
+        if (saves.empty()) {
+            out(screen_.message("There are no saved games yet.", Tone::notice));
+            return;
+        }
+        slot = saves.front().slot;
+    }
+    std::string path = slot_path(save_dir(), slot);
+    if (!valid_slot(slot) || !file_exists(path)) {
+        out(screen_.message("There is no saved game \"" + slot + "\"; /saves lists them.", Tone::notice));
+        return;
+    }
+    screen_.forget();
+    show(session_->command("load " + path), true);
+}
+
+void Player::list_saves()
+{
+    auto saves = terminal::list_saves(save_dir());
+    if (saves.empty()) {
+        out(screen_.message("There are no saved games yet.", Tone::notice));
+        return;
+    }
+    std::string text;
+    for (const auto& s : saves) {
+        char when[32] = "";
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", std::localtime(&s.saved));
+        text += "  " + s.slot + std::string(std::max<size_t>(1, 14 - std::min<size_t>(14, s.slot.size())), ' ')
+            + when + (s.name.empty() ? "" : "  " + s.name) + "\n";
+    }
+    out(screen_.message("Saved games (/load NAME):", Tone::notice) + text);
+}
+
+void Player::autosave_on_quit()
+{
+    if (ctx_.options.noautosave || !query_true("isEnableAutosave") || !query_true("isEnableSave"))
+        return;
+    save(autosave_slot, true);
+    if (file_exists(slot_path(save_dir(), autosave_slot)))
+        out(screen_.message("Saved; start the game again to resume where you left it.", Tone::notice));
+}
+
+} // namespace narvel::terminal
