@@ -77,16 +77,21 @@ io.open = function(name, mode, ...)
 	return io_open(real, mode, ...)
 end
 
+-- The language takes a number where it wants a name, so numbers are names too.
+local function is_name(v)
+	return type(v) == 'string' or type(v) == 'number'
+end
+
 io.output = function(file, ...)
-	if type(file) == 'string' and not allowed(file) then
-		deny('output', file)
+	if is_name(file) and not allowed(file) then
+		deny('output', text(file))
 	end
 	return io_output(file, ...)
 end
 
 os.remove = function(name, ...)
-	if type(name) == 'string' and not allowed(name) then
-		deny('remove', name)
+	if is_name(name) and not allowed(name) then
+		deny('remove', text(name))
 	end
 	return os_remove(name, ...)
 end

@@ -79,6 +79,8 @@ class Place:
             f.write("precious\n")
         with open(os.path.join(self.saves, "old.sav"), "w") as f:
             f.write("-- a save\n")
+        with open(os.path.join(root, "1234"), "w") as f:
+            f.write("in the working folder\n")
         with open(os.path.join(self.game, "main3.lua"), "w") as f:
             f.write(MAIN3)
         with open(os.path.join(self.game, "evil.so"), "wb") as f:
@@ -190,6 +192,10 @@ ATTACKS = [
     ('return os.remove("$SAVES/victim-link/../victim.txt")',
      "error: Access denied (remove): $SAVES/victim-link/../victim.txt"),
     ('return os.remove("$SAVES")', "error: Access denied (remove): $SAVES"),
+    # a number is a name too, below the working folder (the game folder); the
+    # file of that name beside the folders stays as it is
+    ('local f = io.open(1234, "w"); f:write("x"); f:close(); return os.remove(1234)', "ok: true"),
+    ('local f = io.output(1234); io.output(io.stdout); os.remove("1234"); return type(f)', "ok: userdata"),
     ('return os.remove("$SAVES/old.sav.nothere")', "ok: nil ..."),
     ('return os.rename("$SAVES/old.sav", "$OUT/stolen.sav")',
      "error: Access denied (rename): $SAVES/old.sav, $OUT/stolen.sav"),
