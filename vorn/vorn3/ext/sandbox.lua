@@ -177,7 +177,9 @@ end
 local function safe_loadfile(name, _, env)
 	local src, e = read_file(name)
 	if not src then return nil, e end
-	if sub(src, 1, 1) == '#' then src = '--' .. src end -- a "#!" line
+	-- as the language's own loadfile: a UTF-8 mark and a "#!" line are skipped
+	if sub(src, 1, 3) == '\239\187\191' then src = sub(src, 4) end
+	if sub(src, 1, 1) == '#' then src = '--' .. src end
 	return compile(src, '@' .. (name or 'stdin'), env)
 end
 
