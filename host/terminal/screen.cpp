@@ -135,7 +135,11 @@ std::string Screen::panel(const json& value, const std::string& label, bool hori
             joined += c == '\n' ? std::string(" | ") : std::string(1, c);
         text = joined;
     }
-    return markup(label + text, Tone::panel);
+    std::string out = markup(label + text, Tone::panel);
+    // A panel of tags with nothing inside them is no panel.
+    if (out.find_first_not_of(" \n") == std::string::npos)
+        return "";
+    return out;
 }
 
 std::string Screen::ways_panel()
