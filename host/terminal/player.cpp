@@ -129,7 +129,6 @@ void Player::start_game()
     show(session_->start(), true);
 }
 
-
 void Player::handle_line(const std::string& line)
 {
     if (transcript_.is_open())
@@ -258,9 +257,6 @@ void Player::open_menu(const std::string& name)
         help();
 }
 
-
-
-
 void Player::restart()
 {
     HostContext& host = session_->engine().host();
@@ -280,7 +276,6 @@ void Player::quit()
     autosave_on_quit();
     quitting_ = true;
 }
-
 
 void Player::send_key(const std::string& name)
 {
