@@ -5,7 +5,7 @@
 #include "frontend/frontend.hpp"
 
 #include <cstdio>
-#include <iostream>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace narvel {
@@ -90,7 +90,7 @@ json JsonLines::start(Session& session)
 ProtocolStream::ProtocolStream()
 {
     // The protocol keeps the real stdout; fd 1 (print, io.write, io.stdout)
-    // goes to stderr, so nothing a game writes can break a line.
+    // goes to stderr.
     std::fflush(stdout);
     int fd = dup(STDOUT_FILENO);
     if (fd >= 0 && dup2(STDERR_FILENO, STDOUT_FILENO) >= 0)
@@ -99,12 +99,37 @@ ProtocolStream::ProtocolStream()
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!out_)
         out_ = stdout;
+
+    // Requests come from a duplicate of stdin; fd 0 reads from /dev/null.
+    int in = dup(STDIN_FILENO);
+    int null = open("/dev/null", O_RDONLY);
+    if (in >= 0 && null >= 0 && dup2(null, STDIN_FILENO) >= 0)
+        in_ = fdopen(in, "r");
+    if (null >= 0)
+        close(null);
+    if (!in_)
+        in_ = stdin;
+}
+
+bool ProtocolStream::read(std::string& line)
+{
+    line.clear();
+    int c = EOF;
+    while ((c = std::fgetc(in_)) != EOF && c != '\n')
+        line.push_back(static_cast<char>(c));
+    if (c == EOF && line.empty())
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
 }
 
 ProtocolStream::~ProtocolStream()
 {
     if (out_ && out_ != stdout)
         std::fclose(out_);
+    if (in_ && in_ != stdin)
+        std::fclose(in_);
 }
 
 void ProtocolStream::write(const json& line)
@@ -119,14 +144,11 @@ namespace {
 
 int run_json_lines(FrontendContext& ctx)
 {
-    ProtocolStream out;
-    out.write(JsonLines::start(ctx.session));
+    ProtocolStream protocol;
+    protocol.write(JsonLines::start(ctx.session));
     std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        out.write(JsonLines::handle(ctx.session, line));
-    }
+    while (protocol.read(line))
+        protocol.write(JsonLines::handle(ctx.session, line));
     return 0;
 }
 

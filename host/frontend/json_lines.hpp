@@ -5,6 +5,7 @@
 #include "engine/session.hpp"
 
 #include <cstdio>
+#include <string>
 
 namespace narvel {
 
@@ -15,8 +16,9 @@ struct JsonLines {
     static json handle(Session& session, const std::string& line);
 };
 
-// The protocol's stdout, split from the process's fd 1 (which then points at
-// stderr) for as long as it lives.
+// The protocol's own input and output, split from the process's fd 0 and
+// fd 1 for as long as it lives: fd 1 then points at stderr and fd 0 at
+// /dev/null, so a game that prints or reads can neither break nor eat a line.
 class ProtocolStream {
 public:
     ProtocolStream();
@@ -24,9 +26,12 @@ public:
     ProtocolStream(const ProtocolStream&) = delete;
     ProtocolStream& operator=(const ProtocolStream&) = delete;
 
+    // The next request line without its line end; false at end of input.
+    bool read(std::string& line);
     void write(const json& line);
 
 private:
+    FILE* in_ = nullptr;
     FILE* out_ = nullptr;
 };
 

@@ -124,6 +124,14 @@ TEST_F(JsonDriver, GameOutputGoesToStderrNotIntoTheProtocol)
     EXPECT_NE(r.err.find("more output"), std::string::npos);
 }
 
+TEST_F(JsonDriver, GameReadingStdinCannotEatRequests)
+{
+    auto lines = run("read\nnext\n").lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]["text"], "read: nil");
+    EXPECT_EQ(lines[2]["text"], "You said: next");
+}
+
 TEST_F(JsonDriver, TimerAndSoundAreReported)
 {
     auto lines = run("timer\nsound\n").lines();

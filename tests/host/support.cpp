@@ -34,6 +34,7 @@ function vorn:init()
 	function iface:cmd(text)
 		if text == "boom" then error("kaboom") end
 		if text == "print" then print("game output"); io.write("more output\n"); return "printed", true end
+		if text == "read" then return "read: " .. tostring(io.read("*l")), true end
 		if text == "random" then return tostring(narvel_random(1000)) .. " " .. tostring(math.random(1000)), true end
 		if text == "links" then return "A <a:obj/act 1>box</a> and <a:go 2>hall</a>.", true end
 		if text == "info" then return "just info" end
