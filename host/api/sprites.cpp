@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace narvel::api {
 
@@ -65,14 +66,37 @@ int push_new_sprite(lua_State* L, PixelBuffer pixels, const std::string& source)
     return 1;
 }
 
-// "blank:WxH" gives an empty sprite; a picture file one of its size.
+// "box:WxH[,COLOUR[,ALPHA]]": a sprite filled with the colour (black when
+// none is given or it is not understood).
+std::optional<PixelBuffer> load_box(const std::string& name)
+{
+    int w = 0, h = 0;
+    if (std::sscanf(name.c_str(), "box:%dx%d", &w, &h) != 2)
+        return std::nullopt;
+    Rgba fill{0, 0, 0, 255};
+    size_t comma = name.find(',');
+    if (comma != std::string::npos) {
+        std::string rest = name.substr(comma + 1);
+        size_t second = rest.find(',');
+        if (auto c = parse_colour(rest.substr(0, second)))
+            fill = *c;
+        if (second != std::string::npos)
+            fill.a = static_cast<uint8_t>(std::clamp(std::atoi(rest.c_str() + second + 1), 0, 255));
+    }
+    PixelBuffer box(w, h);
+    box.fill(0, 0, -1, -1, fill);
+    return box;
+}
+
+// "blank:WxH" gives an empty sprite, "box:..." a filled one, a picture file
+// one of its size.
 std::optional<PixelBuffer> load_picture(const std::string& name)
 {
     int w = 0, h = 0;
     if (std::sscanf(name.c_str(), "blank:%dx%d", &w, &h) == 2)
         return PixelBuffer(w, h);
-    if (name.rfind("box:", 0) == 0 && std::sscanf(name.c_str(), "box:%dx%d", &w, &h) == 2)
-        return PixelBuffer(w, h);
+    if (name.rfind("box:", 0) == 0)
+        return load_box(name);
     if (auto size = image_size(name))
         return PixelBuffer(size->first, size->second);
     return std::nullopt;

@@ -184,6 +184,10 @@ TEST_F(HostFunctions, SpritesAndPixels)
                   "return w, h, select(1, narvel_sprite_size(t)), narvel_screen_size()");
     EXPECT_EQ(f, (json{32, 16, 32, 800, 600}));
     EXPECT_TRUE(raises("narvel_sprite_dup('spr:999')", "sprite expected"));
+    EXPECT_EQ(eval("local b = narvel_sprite_load('box:5x4,red,128')\n"
+                   "return select(2, narvel_sprite_size(b)), narvel_sprite_pixel(b, 4, 3)"),
+              (json{4, 255, 0, 0, 128}));
+    EXPECT_EQ(eval("return narvel_sprite_pixel(narvel_sprite_load('box:2x2'), 0, 0)"), (json{0, 0, 0, 255}));
 }
 
 TEST_F(HostFunctions, NoiseIsSmoothAndRepeatable)
