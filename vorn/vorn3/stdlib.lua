@@ -86,12 +86,13 @@ function lib.object(w)
 	return resolve(w, 2)
 end
 
--- Walk verbs name a way by tag among the current room's ways only.
+-- Walk verbs name a way by tag among the current room's ways only. A second
+-- result true tells that the tag was missing (and reported).
 local function way_target(w, lvl)
 	if std.is_tag(w) then
 		local o = here().way:lookup(w)
 		if not o then
-			return fail("Can not found tag: ", w, lvl + 1)
+			return fail("Can not found tag: ", w, lvl + 1), true
 		end
 		return o
 	end
@@ -106,27 +107,48 @@ local function echo(txt, ...)
 	return txt, ...
 end
 
+-- Runs `go(player, target)` unless the way's tag was missing: with `noerror`
+-- that was reported once and no walk is made.
+local function walk_to(w, go)
+	local t, missing = way_target(w, 3)
+	if missing then
+		return
+	end
+	return echo(go(me(), t))
+end
+
 function lib.walk(w, doexit, doenter, dofrom)
-	return echo(me():walk(way_target(w, 2), doexit, doenter, dofrom))
+	return walk_to(w, function(pl, t)
+		return pl:walk(t, doexit, doenter, dofrom)
+	end)
 end
 
 function lib.walkin(w, dofrom)
-	return echo(me():walkin(way_target(w, 2), dofrom))
+	return walk_to(w, function(pl, t)
+		return pl:walkin(t, dofrom)
+	end)
 end
 
 function lib.walkout(w, dofrom)
-	return echo(me():walkout(way_target(w, 2), dofrom))
+	return walk_to(w, function(pl, t)
+		return pl:walkout(t, dofrom)
+	end)
 end
 
 function lib.walkback(w)
-	return echo(me():walkout(way_target(w, 2), false))
+	return walk_to(w, function(pl, t)
+		return pl:walkout(t, false)
+	end)
 end
 
 function lib.life_walk(w, ...)
-	local g = world()
-	g:reaction(false)
-	g:events(false, false)
-	return echo(me():walk(way_target(w, 2), ...))
+	local flags = pack(...)
+	return walk_to(w, function(pl, t)
+		local g = world()
+		g:reaction(false)
+		g:events(false, false)
+		return pl:walk(t, unpack(flags, 1, flags.n))
+	end)
 end
 
 -- Queries ------------------------------------------------------------------------
@@ -153,11 +175,11 @@ local function visit_room(w)
 	if w == nil then
 		return here()
 	end
-	w = way_target(w, 3)
-	if w == nil then
+	local t, missing = way_target(w, 3)
+	if missing then
 		return nil
 	end
-	return resolve(w, 3)
+	return resolve(t, 3)
 end
 
 -- Only rooms count visits; any other object was never entered.
@@ -390,13 +412,15 @@ function lib.take(w)
 	return place(o, me(), 2)
 end
 
+-- The target is checked before the count, so a refused drop counts nothing.
 function lib.drop(w, wh)
 	local o = resolve(w, 2)
-	if not o then
-		return
+	local t = o and place_target(wh, 2)
+	if not t then
+		return o
 	end
 	count(o, 'drop')
-	return place(o, wh, 2)
+	return place(o, t, 2)
 end
 
 function lib.remove(w, wh)
@@ -519,11 +543,12 @@ local function run_chain(steps)
 end
 
 -- A chain step is a plain function, so the call rule treats it as a handler: called
--- with an object (or nothing) it runs its functions.
+-- with anything but a text or a function (an object, nothing, or the numbers of a
+-- link when it is an `xact` method) it runs its functions.
 local function chain(steps)
 	return function(first, ...)
 		local kind = type(first)
-		if kind == 'string' or kind == 'number' then
+		if kind == 'string' then
 			local args = pack(...)
 			return function()
 				run_chain(steps)
