@@ -149,7 +149,8 @@ local function list_object(o, prefix, seen)
 	end)
 end
 
-local INTERNAL_FIELDS = { __ro = true, __var = true, __list = true }
+-- The object's bookkeeping, not its state.
+local INTERNAL_FIELDS = { __ro = true, __var = true, __list = true, __dirty_flag = true }
 
 -- Numbers first, then texts, each in their own order.
 local function key_before(a, b)
@@ -177,10 +178,12 @@ local function field_names(o)
 	return names
 end
 
--- The dump form; values that have none (functions, say) show as text.
+-- The dump form; a value that has none shows its kind (an address would
+-- change from run to run) or its text.
 local function dump_form(v)
 	local ok, d = pcall(std.dump, v)
 	if ok and type(d) == 'string' and d ~= '' then return d end
+	if type(v) == 'function' then return 'function' end
 	return tostring(v)
 end
 
