@@ -158,8 +158,9 @@ std.phr = std.class({
 	act = function(s, ...)
 		local d = std.here()
 		local echo, status = std.call(d, 'ph_onact', s)
-		if not status then
-			-- a refused choice is no action: its text stands, nothing is counted
+		if not status or not std.is_obj(d, 'dlg') then
+			-- A refused choice, or one outside any dialog, is no action: its
+			-- text stands, nothing is counted and nothing moves.
 			return echo, false
 		end
 		local parent = s:where()
@@ -364,6 +365,8 @@ std.dlg = std.class({
 	enter = function(s, ...)
 		set_stack(s, {})
 		s.current = false
+		-- a new conversation: "look" must not repeat an answer of the last one
+		s.__lastreact = false
 		open_all(s.obj, {})
 		pushed[s] = nil
 		local txt, status = std.call(s, 'dlg_enter', ...)
