@@ -811,6 +811,8 @@ local function key_command(name)
 	if name == 'return' and not (dbg.key_ctrl or dbg.key_alt) then
 		local r, v = run_line()
 		if r ~= nil or v ~= nil then return r, v end
+		-- Typed code that restarted the game closed the console on the way.
+		if not dbg.on then return nil, true end
 	elseif not edit(name) then
 		return nil, false
 	end
