@@ -10,6 +10,7 @@
 --   std.new(fn, ...), std.delete(o)           dynamic objects
 --   std.for_each_obj(fn, ...), std.for_all(fn, ...)
 --   std.clone(t), std.dump(t, strict, nested), std.sort(t, fn)
+--   std.number_text(n): a number as dump and saves write it (exact, reads back)
 --   std.rebuild_registry()     keep only system objects (for `done`); returns the names dropped
 --   std.is_reserved(s)         true for the language's reserved words
 --   std.is_identifier(s)       a name usable as `t.name` in saves
@@ -992,11 +993,28 @@ local function dump_table(t, strict, seen)
 	return "{ " .. table.concat(entries, ", ") .. " }"
 end
 
+-- tostring keeps only 14 digits on LuaJIT and 5.1, and writes infinities as
+-- names that a save could not read back.
+function std.number_text(n)
+	if n ~= n then return "0/0" end
+	if n == math.huge then return "1/0" end
+	if n == -math.huge then return "-1/0" end
+	local s = tostring(n)
+	if tonumber(s) == n then return s end
+	s = string.format("%.17g", n)
+	if math.type and math.type(n) == 'float' and s:find("^-?%d+$") then
+		s = s .. ".0" -- stays a float on 5.4
+	end
+	return s
+end
+
 dump_value = function(v, strict, nested, seen)
 	local t = type(v)
 	if t == "string" then
 		return quote(v)
-	elseif t == "number" or t == "boolean" then
+	elseif t == "number" then
+		return std.number_text(v)
+	elseif t == "boolean" then
 		return tostring(v)
 	elseif t == "function" then
 		local name = std.functions[v]

@@ -30,20 +30,7 @@ local function quote(s)
 	end)) .. '"'
 end
 
--- tostring keeps only 14 digits on LuaJIT and 5.1, and writes infinities as
--- names that a save could not read back.
-local function number_text(n)
-	if n ~= n then return "0/0" end
-	if n == math.huge then return "1/0" end
-	if n == -math.huge then return "-1/0" end
-	local s = tostring(n)
-	if tonumber(s) == n then return s end
-	s = string.format("%.17g", n)
-	if math.type and math.type(n) == 'float' and s:find("^-?%d+$") then
-		s = s .. ".0" -- stays a float on 5.4
-	end
-	return s
-end
+local number_text = std.number_text
 
 local function integer_text(n)
 	if n == math.floor(n) and n > -2^53 and n < 2^53 then
