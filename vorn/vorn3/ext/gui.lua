@@ -329,8 +329,12 @@ local function unescape_delims(str, delim)
 	end))
 end
 
+-- The panel's own command empties the per-command cache; the player's
+-- command keeps its cache, so each panel is computed once per command.
 local function panel_text(word)
+	local cache = std.cache
 	local text = iface:cmd(word)
+	std.cache = cache
 	if type(text) ~= 'string' then return end
 	return (text:gsub('\n$', ''))
 end
