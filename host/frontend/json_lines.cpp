@@ -2,6 +2,7 @@
 // object per output line. docs/json-protocol.md is its contract.
 #include "frontend/json_lines.hpp"
 
+#include "engine/restartable.hpp"
 #include "frontend/frontend.hpp"
 
 #include <cstdio>
@@ -54,8 +55,11 @@ json query_line(Session& session, const json& request)
     return line;
 }
 
-json object_request(Session& session, const json& request)
+json object_request(RestartableSession& game, const json& request)
 {
+    Session& session = game.session();
+    if (request.contains("restart"))
+        return answer_line(game.restart());
     if (request.contains("cmd") && request["cmd"].is_string())
         return answer_line(session.command(request["cmd"].get<std::string>()));
     if (request.contains("input")) {
@@ -72,14 +76,14 @@ json object_request(Session& session, const json& request)
 
 } // namespace
 
-json JsonLines::handle(Session& session, const std::string& line)
+json JsonLines::handle(RestartableSession& game, const std::string& line)
 {
     if (line.empty() || line[0] != '{')
-        return answer_line(session.command(line));
+        return answer_line(game.session().command(line));
     json request = json::parse(line, nullptr, false);
     if (request.is_discarded() || !request.is_object())
         return error_line("invalid JSON request: " + line);
-    return object_request(session, request);
+    return object_request(game, request);
 }
 
 json JsonLines::start(Session& session)
@@ -145,10 +149,11 @@ namespace {
 int run_json_lines(FrontendContext& ctx)
 {
     ProtocolStream protocol;
-    protocol.write(JsonLines::start(ctx.session));
+    RestartableSession game(ctx.session);
+    protocol.write(JsonLines::start(game.session()));
     std::string line;
     while (protocol.read(line))
-        protocol.write(JsonLines::handle(ctx.session, line));
+        protocol.write(JsonLines::handle(game, line));
     return 0;
 }
 

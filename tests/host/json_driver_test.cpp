@@ -132,6 +132,23 @@ TEST_F(JsonDriver, GameReadingStdinCannotEatRequests)
     EXPECT_EQ(lines[2]["text"], "You said: next");
 }
 
+TEST_F(JsonDriver, RestartBootsAFreshGame)
+{
+    root_.write("game/main3.lua", "counter = (counter or 0) + 1\n"
+                                  "function iface:cmd(t)\n"
+                                  "  if t == 'timer' then narvel_timer(100) end\n"
+                                  "  counter = counter + 1; return t .. ' ' .. counter, true\n"
+                                  "end\n");
+    auto lines = run("a\ntimer\n{\"restart\": true}\nb\n").lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1]["text"], "a 3");
+    EXPECT_EQ(lines[2]["timer"], 100);
+    EXPECT_EQ(lines[3]["cmd"], "look");
+    EXPECT_EQ(lines[3]["text"], "look 2"); // a fresh Lua state: counter starts again
+    EXPECT_TRUE(lines[3]["timer"].is_null());
+    EXPECT_EQ(lines[4]["text"], "b 3");
+}
+
 TEST_F(JsonDriver, TimerAndSoundAreReported)
 {
     auto lines = run("timer\nsound\n").lines();
