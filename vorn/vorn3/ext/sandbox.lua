@@ -1,7 +1,9 @@
 -- The boundary between a game and the player's files: changes on disk only
 -- below the save and game folders, no programs, no native code, no binary
--- chunks, and the debug library only under DEBUG. Loaded once, by the init
--- hook of the interface object; off with STANDALONE or without the paths file.
+-- chunks (in load, loadstring, loadfile, dofile, require, the namespace's
+-- eval, loadfile, dofile and doencfile, and saved games), and the debug
+-- library only under DEBUG. Loaded once, by the init hook of the interface
+-- object; off with STANDALONE or without the paths file.
 --
 -- The originals are kept in upvalues of this chunk only; with `debug` gone
 -- nothing reaches them.
