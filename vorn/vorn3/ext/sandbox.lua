@@ -187,7 +187,7 @@ end
 
 local function safe_dofile(name)
 	local f, e = safe_loadfile(name)
-	if not f then error(e, 2) end
+	if not f then error(e, 0) end
 	return f()
 end
 
