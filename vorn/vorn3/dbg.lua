@@ -53,7 +53,7 @@ local function system(name)
 end
 
 local function world()
-	return std.game or system 'game' or std.objects.game
+	return std.game or system 'game'
 end
 
 local function utf8_codepage()
@@ -932,6 +932,17 @@ dbg = std.obj {
 std.dprint = std.both(console_dprint)
 rawset(_G, 'dprint', std.dprint)
 
+-- A save while the console is on (the host's save on quit, say) would be
+-- lost if it got no reaction; it writes the game as it stood before the
+-- console opened, and the console stays.
+local function save_under_console(words)
+	close()
+	local ok, e = pcall(std.__cmd_words.save, world(), words)
+	open()
+	if not ok then out(message(e), '\n') end
+	return show()
+end
+
 local function toggle()
 	if dbg.on then return quit() end
 	open()
@@ -943,6 +954,7 @@ std.mod_cmd(function(words)
 	if word ~= '@dbg' then
 		if not dbg.on then return end
 		if word == nil or word == 'look' then return show() end
+		if word == 'save' then return save_under_console(words) end
 		return nil, false
 	end
 	local sub, name = words[2], words[3]
