@@ -96,11 +96,11 @@ int line(lua_State* L)
 int blit(lua_State* L, bool blend)
 {
     PixelBuffer& p = self(L);
-    if (auto target = to_pixels(L, 2)) {
+    if (PixelBuffer* target = to_pixels(L, 2)) {
         p.copy_to(*target, 0, 0, -1, -1, whole(L, 3), whole(L, 4), blend);
         return 0;
     }
-    auto target = to_pixels(L, 6);
+    PixelBuffer* target = to_pixels(L, 6);
     if (!target)
         return luaL_argerror(L, 2, "pixels expected");
     p.copy_to(*target, whole(L, 2), whole(L, 3), whole(L, 4, -1), whole(L, 5, -1), whole(L, 7), whole(L, 8), blend);
@@ -156,14 +156,14 @@ void push_pixels(lua_State* L, std::shared_ptr<PixelBuffer> buffer)
     lua_setmetatable(L, -2);
 }
 
-std::shared_ptr<PixelBuffer> to_pixels(lua_State* L, int idx)
+PixelBuffer* to_pixels(lua_State* L, int idx)
 {
     if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx))
         return nullptr;
     luaL_getmetatable(L, metatable_name);
     bool ours = lua_rawequal(L, -1, -2);
     lua_pop(L, 2);
-    return ours ? *static_cast<Handle*>(lua_touserdata(L, idx)) : nullptr;
+    return ours ? static_cast<Handle*>(lua_touserdata(L, idx))->get() : nullptr;
 }
 
 void register_pixels(lua_State* L)

@@ -10,7 +10,9 @@
 namespace narvel::api {
 
 void push_pixels(lua_State* L, std::shared_ptr<PixelBuffer> buffer);
-// The buffer at idx, or nullptr when that is no pixel buffer.
-std::shared_ptr<PixelBuffer> to_pixels(lua_State* L, int idx);
+// The buffer at idx, or nullptr when that is no pixel buffer. The value on
+// the stack keeps it alive; a raw pointer leaves nothing to destroy when a
+// Lua error unwinds the call.
+PixelBuffer* to_pixels(lua_State* L, int idx);
 
 } // namespace narvel::api

@@ -41,20 +41,25 @@ Rgba colour(lua_State* L, int idx)
     return Rgba{0, 0, 0, 255};
 }
 
-// The pixels behind a sprite handle or a pixel buffer value.
-std::shared_ptr<PixelBuffer> buffer_of(lua_State* L, int idx)
+// The pixels behind a sprite handle or a pixel buffer value. Raw pointers:
+// the store or the value on the stack keeps them alive during the call, and
+// a Lua error that unwinds it leaves nothing to destroy.
+PixelBuffer* buffer_of(lua_State* L, int idx)
 {
-    if (auto p = to_pixels(L, idx))
+    if (PixelBuffer* p = to_pixels(L, idx))
         return p;
-    if (lua_type(L, idx) == LUA_TSTRING)
-        if (Sprite* s = store(L).find(lua::to_string(L, idx)))
-            return s->pixels;
+    if (lua_type(L, idx) == LUA_TSTRING) {
+        size_t len = 0;
+        const char* handle = lua_tolstring(L, idx, &len);
+        if (Sprite* s = store(L).find(std::string(handle, len)))
+            return s->pixels.get();
+    }
     return nullptr;
 }
 
-std::shared_ptr<PixelBuffer> check_buffer(lua_State* L, int idx)
+PixelBuffer* check_buffer(lua_State* L, int idx)
 {
-    auto b = buffer_of(L, idx);
+    PixelBuffer* b = buffer_of(L, idx);
     if (!b)
         luaL_argerror(L, idx, "sprite expected");
     return b;
@@ -105,7 +110,7 @@ std::optional<PixelBuffer> load_picture(const std::string& name)
 NARVEL_LUA_FUNCTION(sprite_load)
 {
     drop_receiver(L);
-    if (auto p = to_pixels(L, 1))
+    if (PixelBuffer* p = to_pixels(L, 1))
         return push_new_sprite(L, *p, "pixels");
     if (lua_type(L, 1) != LUA_TSTRING) {
         lua_pushnil(L);
@@ -136,7 +141,7 @@ NARVEL_LUA_FUNCTION(sprites_free)
 NARVEL_LUA_FUNCTION(sprite_size)
 {
     drop_receiver(L);
-    auto b = buffer_of(L, 1);
+    PixelBuffer* b = buffer_of(L, 1);
     if (!b)
         return 0;
     lua::push_whole(L, b->width());
@@ -147,7 +152,7 @@ NARVEL_LUA_FUNCTION(sprite_size)
 NARVEL_LUA_FUNCTION(sprite_dup)
 {
     drop_receiver(L);
-    auto b = check_buffer(L, 1);
+    PixelBuffer* b = check_buffer(L, 1);
     return push_new_sprite(L, *b, "dup");
 }
 
@@ -155,7 +160,7 @@ NARVEL_LUA_FUNCTION(sprite_dup)
 NARVEL_LUA_FUNCTION(sprite_alpha)
 {
     drop_receiver(L);
-    auto b = check_buffer(L, 1);
+    PixelBuffer* b = check_buffer(L, 1);
     int alpha = whole(L, 2, 255);
     PixelBuffer out(b->width(), b->height());
     b->copy_to(out, 0, 0, -1, -1, 0, 0, true, alpha);
@@ -165,7 +170,7 @@ NARVEL_LUA_FUNCTION(sprite_alpha)
 NARVEL_LUA_FUNCTION(sprite_scale)
 {
     drop_receiver(L);
-    auto b = check_buffer(L, 1);
+    PixelBuffer* b = check_buffer(L, 1);
     double xs = luaL_optnumber(L, 2, 1.0);
     double ys = lua_isnumber(L, 3) && lua_tonumber(L, 3) != 0 ? lua_tonumber(L, 3) : xs;
     return push_new_sprite(L, b->scaled(xs, ys), "scale");
@@ -174,7 +179,7 @@ NARVEL_LUA_FUNCTION(sprite_scale)
 NARVEL_LUA_FUNCTION(sprite_rotate)
 {
     drop_receiver(L);
-    auto b = check_buffer(L, 1);
+    PixelBuffer* b = check_buffer(L, 1);
     return push_new_sprite(L, b->rotated(luaL_optnumber(L, 2, 0)), "rotate");
 }
 
@@ -182,8 +187,8 @@ NARVEL_LUA_FUNCTION(sprite_rotate)
 int blit(lua_State* L, bool blend, bool with_alpha)
 {
     drop_receiver(L);
-    auto from = check_buffer(L, 1);
-    auto to = check_buffer(L, 6);
+    PixelBuffer* from = check_buffer(L, 1);
+    PixelBuffer* to = check_buffer(L, 6);
     int alpha = with_alpha ? whole(L, 9, 255) : 255;
     from->copy_to(*to, whole(L, 2), whole(L, 3), whole(L, 4, -1), whole(L, 5, -1),
                   whole(L, 7), whole(L, 8), blend, alpha);
@@ -198,7 +203,7 @@ NARVEL_LUA_FUNCTION(sprite_compose) { return blit(L, true, false); }
 NARVEL_LUA_FUNCTION(sprite_fill)
 {
     drop_receiver(L);
-    auto b = check_buffer(L, 1);
+    PixelBuffer* b = check_buffer(L, 1);
     b->fill(whole(L, 2), whole(L, 3), whole(L, 4, -1), whole(L, 5, -1), colour(L, 6));
     return 0;
 }
@@ -207,7 +212,7 @@ NARVEL_LUA_FUNCTION(sprite_fill)
 NARVEL_LUA_FUNCTION(sprite_pixel)
 {
     drop_receiver(L);
-    auto b = check_buffer(L, 1);
+    PixelBuffer* b = check_buffer(L, 1);
     int x = whole(L, 2), y = whole(L, 3);
     if (!lua_isnoneornil(L, 4)) {
         Rgba c = colour(L, 4);
@@ -226,7 +231,7 @@ NARVEL_LUA_FUNCTION(sprite_pixel)
 NARVEL_LUA_FUNCTION(sprite_colorkey)
 {
     drop_receiver(L);
-    auto b = check_buffer(L, 1);
+    PixelBuffer* b = check_buffer(L, 1);
     Rgba key = colour(L, 2);
     for (int y = 0; y < b->height(); ++y)
         for (int x = 0; x < b->width(); ++x) {
@@ -245,7 +250,7 @@ NARVEL_LUA_FUNCTION(sprite_pixels)
         push_pixels(L, std::make_shared<PixelBuffer>(whole(L, 1), whole(L, 2)));
         return 1;
     }
-    auto b = buffer_of(L, 1);
+    PixelBuffer* b = buffer_of(L, 1);
     if (!b)
         return 0;
     push_pixels(L, std::make_shared<PixelBuffer>(*b));
