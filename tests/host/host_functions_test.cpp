@@ -183,6 +183,9 @@ TEST_F(HostFunctions, SpritesAndPixels)
                   "local t = narvel_sprite_text(f, 'abcd', '#000000')\n"
                   "return w, h, select(1, narvel_sprite_size(t)), narvel_screen_size()");
     EXPECT_EQ(f, (json{32, 16, 32, 800, 600}));
+    EXPECT_EQ(eval("narvel_theme_var('scr.w', 1024); narvel_theme_var('scr.h', '768')\n"
+                   "return narvel_screen_size(), select(2, narvel_sprite_size('screen'))"),
+              (json{1024, 768})); // the first call keeps only its first value
     EXPECT_TRUE(raises("narvel_sprite_dup('spr:999')", "sprite expected"));
     EXPECT_EQ(eval("local b = narvel_sprite_load('box:5x4,red,128')\n"
                    "return select(2, narvel_sprite_size(b)), narvel_sprite_pixel(b, 4, 3)"),
