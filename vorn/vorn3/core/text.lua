@@ -210,14 +210,17 @@ end
 -- The formatter
 
 -- Normalises blanks and line breaks: runs of blanks become one space,
--- "^" a newline, "\^" a plain "^"; a line does not start with blanks.
+-- "^" a newline, "\^" a plain "^". No line starts or ends with blanks: an
+-- object without a description leaves the separator it was given behind its
+-- neighbour, often at the end of a paragraph or of the screen.
 local function layout(s)
 	s = s:gsub('[ \t\n]+', std.space_delim)
 	s = s:gsub('\\?%^', function(m)
 		if m == '^' then return '\n' end
 		return '^'
 	end)
-	return (s:gsub('\n[ \t]+', '\n'))
+	s = s:gsub('[ \t]*\n[ \t]*', '\n')
+	return (s:gsub('[ \t]+$', ''))
 end
 
 -- Hides the reference of every innermost group behind its number in refs.
