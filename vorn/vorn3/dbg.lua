@@ -568,8 +568,16 @@ local function verb_command(name)
 	end
 end
 
+-- The walk takes any object, but a player standing in one that is no room
+-- has no scene to show: every later command would fail.
 local function walk_command(param)
-	return change(VERBS.walk, verb_argument(param), false)
+	local target = verb_argument(param)
+	local o = std.objects[target]
+	if std.is_obj(o) and not is_room(o) then
+		out('It is not the room.\n')
+		return
+	end
+	return change(VERBS.walk, target, false)
 end
 
 local function quit()
