@@ -28,7 +28,9 @@ local std = vorn
 
 -- Where the runtime's own files live: frames from these are skipped when an
 -- error is attributed, so that the message names the game's line.
-local here = debug.getinfo(1, "S").source
+-- Kept here: the sandbox takes the debug library away from games.
+local getinfo = debug.getinfo
+local here = getinfo(1, "S").source
 local runtime_dir = here:match("^@(.*)[/\\]core[/\\][^/\\]*$")
 
 local function is_runtime_source(src)
@@ -52,12 +54,12 @@ end
 -- calls); game code that reports through err gets the level it asked for.
 local function find_level(base, lev)
 	local level = base
-	local info = debug.getinfo(level, "S")
+	local info = getinfo(level, "S")
 	if info and is_game_frame(info) then
 		level = base + (lev or 2) - 1
 	end
 	while true do
-		info = debug.getinfo(level, "S")
+		info = getinfo(level, "S")
 		if not info then
 			return base + (lev or 2) - 1
 		end
