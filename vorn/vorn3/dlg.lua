@@ -36,8 +36,8 @@ local function join(...)
 	return std.par(std.scene_delim, ...)
 end
 
--- Positional entries of a phrase declaration: an optional boolean first, child tables,
--- the first tag, then the text and the reaction.
+-- Positional entries of a phrase declaration: an optional boolean first, child tables
+-- (made into phrases at once), the first tag, then the text and the reaction.
 local function read_positional(v)
 	local last = 0
 	for k in pairs(v) do
@@ -55,7 +55,8 @@ local function read_positional(v)
 	for i = first, last do
 		local e = v[i]
 		if type(e) == 'table' then
-			d.obj[#d.obj + 1] = e
+			-- made where it is met, so children are numbered before their parent
+			d.obj[#d.obj + 1] = is_object(e) and e or std.phr(e)
 		elseif d.tag == nil and std.is_tag(e) then
 			d.tag = e
 		elseif e ~= nil then
@@ -184,7 +185,8 @@ std.phr = std.class({
 		end
 		local pushed, ok = d:push(into)
 		local walked
-		if not ok then
+		-- a phrase that walked the player away has decided where the player goes
+		if not ok and std.here() == d then
 			walked = me():walkout(d:from())
 		end
 		return join(txt or false, pushed or false, walked or false), status
@@ -308,7 +310,7 @@ std.dlg = std.class({
 		if ph:empty() then
 			local back, found = s:pop()
 			txt = join(txt or false, back or false)
-			if not found then
+			if not found and std.here() == s then
 				txt = join(txt or false, (me():walkout(s:from())) or false)
 			end
 		end
