@@ -480,8 +480,23 @@ std.__cmd_words.look = function(s)
 	return nil, true
 end
 
+-- The state that the frame changes before it knows what the command is.
+-- The host's panels run "way" and "inv" after every command; as they only
+-- ask, they must not change what the game sees of the command before.
+local function snapshot(g, pl)
+	return { g = g, reaction = g.__reaction, pl = pl, moved = pl.__moved, scene = pl.__need_scene }
+end
+
+local function restore(st)
+	if st.g.__reaction ~= st.reaction then st.g.__reaction = st.reaction end
+	if st.pl.__moved ~= st.moved then st.pl.__moved = st.moved end
+	if st.pl.__need_scene ~= st.scene then st.pl.__need_scene = st.scene end
+end
+
+local information = { inv = true, way = true }
+
 -- Steps 5 to 7 of the frame: no reaction, a stopped command, or a step.
-local function finish(s, word, r, v)
+local function finish(s, word, r, v, before)
 	if r == nil and v == nil then v = false end
 	if v == false or std.abort_cmd then
 		if word == 'save' then
@@ -489,6 +504,7 @@ local function finish(s, word, r, v)
 		else
 			std.mod_call('step', v)
 		end
+		if v == false and information[word] then restore(before) end
 		return r, v
 	end
 	local g = std.game or s
@@ -499,6 +515,8 @@ local function finish(s, word, r, v)
 	if v == true then
 		g:lastreact(g:reaction() or false)
 		g:lastdisp(txt)
+	elseif g == before.g then
+		restore(before)
 	end
 	return txt, v
 end
@@ -510,17 +528,18 @@ function std.world.cmd(s, words)
 		return
 	end
 	under_way = setmetatable({}, { __mode = 'k' })
+	local before = snapshot(s, pl)
 	pl:moved(false)
 	pl:need_scene(false)
 	std.abort_cmd = false
 	local r, v = std.mod_call('cmd', words)
-	if r ~= nil or v ~= nil then return finish(s, words[1], r, v) end
+	if r ~= nil or v ~= nil then return finish(s, words[1], r, v, before) end
 	local word = words[1]
 	if word == nil then word = 'look' end
 	local branch = std.__cmd_words[word]
-	if not branch then return finish(s, word, nil, nil) end
+	if not branch then return finish(s, word, nil, nil, before) end
 	local early
 	r, v, early = branch(s, words)
 	if early then return nil, false end
-	return finish(s, word, r, v)
+	return finish(s, word, r, v, before)
 end
