@@ -35,7 +35,8 @@ local runtime_dir = here:match("^@(.*)[/\\]core[/\\][^/\\]*$")
 
 local function is_runtime_source(src)
 	if type(src) ~= "string" or src:sub(1, 1) ~= "@" then
-		return src == "=(tail call)"
+		-- The host's boot script is runtime code too.
+		return src == "=(tail call)" or (type(src) == "string" and src:sub(1, 6) == "=boot/")
 	end
 	src = src:sub(2)
 	if runtime_dir and src:sub(1, #runtime_dir + 1) == runtime_dir .. "/" then
