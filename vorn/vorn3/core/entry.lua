@@ -237,6 +237,21 @@ function std.reset(...)
 	if again then run_file(fn or 'main3.lua') end
 end
 
+-- Runs a file in global context inside the running game. A file that fails
+-- leaves the game running: in global context writes would go into the
+-- declarations, unseen by saves.
+local function add_file(fn)
+	local running = std.game
+	std.game = nil
+	local ok, e = pcall(std.section, 'gamefile', run_file, fn)
+	if not ok then
+		std.game = running
+		error(e, 0)
+	end
+	std.ref('game'):__ini()
+	std.files[#std.files + 1] = fn
+end
+
 function std.gamefile(...)
 	local fn, reset = args(...)
 	if type(fn) ~= 'string' then
@@ -251,8 +266,5 @@ function std.gamefile(...)
 		if type(t) == 'string' and std.cctx() then std.pr(t) end
 		return t, v
 	end
-	std.game = nil
-	std.section('gamefile', run_file, fn)
-	std.ref('game'):__ini()
-	std.files[#std.files + 1] = fn
+	add_file(fn)
 end
