@@ -2,7 +2,10 @@
 // session as the JSON driver, each answer rendered as plain text for a
 // person: "> COMMAND", then for a new screen the title, the picture, the
 // text and the ways and inventory panels, else just the text. Typing a
-// link's number (or two) acts on it as a click would. Errors go to stderr.
+// link's number (or two) acts on it as a click would. Sound, music and menu
+// requests are noted in brackets; a restart request restarts the game.
+// Errors go to stderr.
+#include "engine/restartable.hpp"
 #include "frontend/frontend.hpp"
 #include "render/plain.hpp"
 
@@ -15,11 +18,11 @@ namespace {
 
 class BatchPlayer {
 public:
-    explicit BatchPlayer(Session& session) : session_(session) {}
+    explicit BatchPlayer(Session& session) : game_(session) {}
 
     int run()
     {
-        show(session_.start());
+        show(game_.session().start());
         // At a terminal (until a terminal player is built in) the prompt
         // comes before the typing; in a log the command is echoed.
         bool interactive = isatty(STDIN_FILENO);
@@ -30,7 +33,7 @@ public:
             if (!interactive)
                 std::cout << "> " << line << "\n";
             auto clicked = links_.command_for(line);
-            show(session_.command(clicked ? *clicked : line));
+            show(game_.session().command(clicked ? *clicked : line));
         }
         return 0;
     }
@@ -80,12 +83,35 @@ private:
             panel("Ways: ", answer.status.value("ways", json(nullptr)));
             panel("Inventory: ", answer.status.value("inv", json(nullptr)));
         }
+        requests(answer);
         std::cout << std::flush;
         if (!answer.errors.empty())
             std::cerr << "error: " << answer.error_text() << std::endl;
+        if (answer.status.value("restart", json(nullptr)) == json(true)) {
+            std::cout << "[restart]\n";
+            show(game_.restart());
+        }
     }
 
-    Session& session_;
+    // "[sound: a.ogg]", "[music: theme.ogg]", "[menu: main]".
+    static void note(const char* what, const json& value)
+    {
+        if (value.is_string())
+            std::cout << "[" << what << ": " << value.get<std::string>() << "]\n";
+    }
+
+    void requests(const Answer& answer)
+    {
+        const json& s = answer.status;
+        if (s.contains("sound") && s["sound"].is_object())
+            note("sound", s["sound"]["sound"]);
+        if (s.contains("music") && s["music"].is_object())
+            note("music", s["music"]["name"]);
+        if (s.contains("menu"))
+            note("menu", s["menu"]);
+    }
+
+    RestartableSession game_;
     markup::LinkTable links_;
 };
 

@@ -40,6 +40,7 @@ function vorn:init()
 		if text == "info" then return "just info" end
 		if text == "sound" then last_sound = "a.ogg@2,3"; return "noise", true end
 		if text == "timer" then narvel_timer(250); return "ticking", true end
+		if text == "restartme" then vorn.restart_asked = true; return "restarting", true end
 		if text == "@timer" then return "tick!", true end
 		return "You said: " .. text, true
 	end
@@ -54,7 +55,7 @@ function vorn:init()
 	function narvel:get_fading() return true, 4 end
 	function narvel:get_sound() local s = last_sound; last_sound = nil; return s, 2, 3 end
 	function narvel:get_menu() return nil end
-	function narvel:get_restart() return false end
+	function narvel:get_restart() local r = vorn.restart_asked; vorn.restart_asked = false; return r or false end
 	function narvel:get_autosave() return false end
 	function narvel:answer(...) return select("#", ...), ... end
 end
