@@ -33,6 +33,7 @@ void register_all(lua_State* L)
     register_sprites(L);
     register_pixels(L);
     register_input(L);
+    register_text_primitives(L);
     register_host_globals(L);
 }
 

@@ -17,6 +17,7 @@ void register_sound(lua_State* L);
 void register_sprites(lua_State* L);
 void register_pixels(lua_State* L);
 void register_input(lua_State* L);
+void register_text_primitives(lua_State* L);
 
 // Every area above, then the globals DEBUG, LANG and STANDALONE.
 void register_all(lua_State* L);

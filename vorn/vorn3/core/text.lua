@@ -251,6 +251,60 @@ local function resolve_refs(s, refs, pass)
 	end)
 end
 
+------------------------------------------------------------------------
+-- Native scans
+
+-- The host may do the byte scans above natively (host/api/text_primitives.cpp)
+-- under the same contracts; the Lua versions serve other hosts and what the
+-- native ones decline (texts that are not strings, a `space_delim` holding "%").
+do
+	local function native(name)
+		local f = rawget(_G, 'narvel_text_' .. name)
+		if type(f) == 'function' then return f end
+	end
+	local n_layout, n_find, n_top = native 'layout', native 'find_unescaped', native 'top_level'
+	local n_each, n_outer, n_hide = native 'for_each_xref', native 'for_each_xref_outer', native 'hide_refs'
+	local lua_layout, lua_find, lua_top = layout, find_unescaped, top_level
+	local lua_each, lua_outer, lua_hide = for_each_xref, for_each_xref_outer, hide_refs
+	if n_layout then
+		layout = function(s)
+			return n_layout(s, std.space_delim) or lua_layout(s)
+		end
+	end
+	if n_find then
+		find_unescaped = function(s, ch, from)
+			if type(s) ~= 'string' or type(ch) ~= 'string' then return lua_find(s, ch, from) end
+			return n_find(s, ch, from)
+		end
+	end
+	if n_top then
+		top_level = function(s)
+			if type(s) ~= 'string' then return lua_top(s) end
+			return n_top(s)
+		end
+	end
+	if n_each then
+		for_each_xref = function(s, fn)
+			if type(s) ~= 'string' then return lua_each(s, fn) end
+			return n_each(s, fn, std.tostr)
+		end
+	end
+	if n_outer then
+		for_each_xref_outer = function(s, fn)
+			if type(s) ~= 'string' then return lua_outer(s, fn) end
+			local r, unpaired = n_outer(s, fn, std.tostr)
+			if unpaired then std.err("Unpaired '{' in:" .. s, 3) end
+			return r
+		end
+	end
+	if n_hide then
+		hide_refs = function(s, refs)
+			if type(s) ~= 'string' or type(std.delim) ~= 'string' then return lua_hide(s, refs) end
+			return n_hide(s, refs, std.delim)
+		end
+	end
+end
+
 -- A substitution that keeps producing substitutions would never end; past
 -- this many passes the text is left as it stands.
 local MAX_PASSES = 64
