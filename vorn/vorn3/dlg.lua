@@ -81,8 +81,7 @@ std.phr = std.class({
 
 	new = function(self, v)
 		if type(v) ~= 'table' then
-			std.err("Wrong argument to std.phr: " .. tostr(v), 2)
-			return nil
+			return std.obj.new(self, v) -- which reports it
 		end
 		local d = read_positional(v)
 		local disabled = d.disabled
@@ -242,8 +241,7 @@ std.dlg = std.class({
 
 	new = function(self, v)
 		if type(v) ~= 'table' then
-			std.err("Wrong argument to std.dlg: " .. tostr(v), 2)
-			return nil
+			return std.room.new(self, v) -- which reports it
 		end
 		if v.current == nil then
 			v.current = false
