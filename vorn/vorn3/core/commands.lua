@@ -105,7 +105,9 @@ function player.useit(s, ob, ...)
 end
 
 function player.useon(s, ob, w)
-	local a = std.ref(ob)
+	-- An object that resolves to nothing goes on as given, so the chain's
+	-- error names it.
+	local a = std.ref(ob) or ob
 	local b = w ~= nil and std.ref(w) or nil
 	if b ~= nil and b ~= a then return chain(s, 'use', a, b) end
 	return chain(s, 'inv', a, b)
