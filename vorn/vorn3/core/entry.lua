@@ -31,6 +31,16 @@ local function is_separator(c)
 	return c == SPACE or c == TAB or c == COMMA
 end
 
+-- Lua 5.4 reads "5." and "1e2" as floats, which print as 5.0 and 100.0;
+-- whole numbers are made integers so every version shows the same.
+local to_integer = math.tointeger or function(n) return n end
+
+local function whole(n)
+	if n == 0 then return 0 end
+	if n == math.floor(n) then return to_integer(n) or n end
+	return n
+end
+
 -- A token that reads as a number in the script language's syntax; checked
 -- by pattern first so that every Lua version reads the same set of words.
 local function convert(tok)
@@ -39,7 +49,8 @@ local function convert(tok)
 	if tok:find('^[-+]?%d+%.?%d*[eE][-+]?%d+$') or tok:find('^[-+]?%.%d+[eE][-+]?%d+$')
 		or tok:find('^[-+]?%d+%.?%d*$') or tok:find('^[-+]?%.%d+$')
 		or tok:find('^[-+]?0[xX]%x+$') then
-		return tonumber(tok) or tok
+		local n = tonumber(tok)
+		if n then return whole(n) end
 	end
 	return tok
 end
