@@ -50,7 +50,7 @@ const char* checked_text(lua_State* L, int idx, size_t* len)
     return lua_tolstring(L, idx, len);
 }
 
-// Adds what fn gave for the group s[from, to] to the buffer: the group itself
+// Adds what fn gave for the group to the buffer: the group itself
 // for nothing or false, a text as it is, anything else through tostr.
 void add_replacement(lua_State* L, luaL_Buffer* b, int fn, int tostr, const char* group, size_t size)
 {
