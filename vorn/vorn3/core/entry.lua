@@ -254,12 +254,14 @@ end
 local function add_file(fn)
 	local running = std.game
 	std.game = nil
-	local ok, e = pcall(std.section, 'gamefile', run_file, fn)
+	local ok, e = pcall(function()
+		std.section('gamefile', run_file, fn)
+		std.ref('game'):__ini()
+	end)
 	if not ok then
-		std.game = running
+		std.game = std.game or running
 		error(e, 0)
 	end
-	std.ref('game'):__ini()
 	std.files[#std.files + 1] = fn
 end
 
