@@ -327,9 +327,11 @@ local function run_game_init(load)
 	local init = rawget(_G, 'init')
 	if type(init) ~= 'function' then return end
 	std.__in_init = {}
-	init()
+	-- A failing `init` must not leave every later object counted as made by it.
+	local ok, e = pcall(init)
 	local made = std.__in_init
 	std.__in_init = false
+	if not ok then error(e, 0) end
 	for _, o in ipairs(made) do
 		o:__ini(load)
 	end
