@@ -199,11 +199,18 @@ local function is_plain(v)
 	return type(v) == 'table' and not std.is_obj(v) and getmetatable(v) == nil
 end
 
--- Names of the declared tables reachable from a variable through plain tables.
+-- Names of the declared tables reachable from a variable through plain tables,
+-- and whether its own table is reached again from inside itself.
 local function dependencies(name, names)
 	local deps, seen = {}, {}
+	local root = current_value(name)
+	local loops = false
 	local function visit(v)
-		if type(v) ~= 'table' or seen[v] then return end
+		if type(v) ~= 'table' then return end
+		if seen[v] then
+			if v == root and names[v] == name then loops = true end
+			return
+		end
 		seen[v] = true
 		local n = names[v]
 		if n and n ~= name then deps[n] = true end
@@ -215,27 +222,56 @@ local function dependencies(name, names)
 			end
 		end
 	end
-	visit(current_value(name))
-	return deps
+	visit(root)
+	return deps, loops
 end
 
-local function write_variable(fp, name)
-	std.save_var(rawget(_G, name), fp, name)
-end
-
--- Variables whose tables refer to each other in a cycle: make every table
--- first, then fill them, so each reference finds the restored table.
-local function write_cycle(fp, rest)
-	for _, name in ipairs(rest) do
-		if is_plain(rawget(_G, name)) then fp:write(name, " = {}\n") end
-	end
-	for _, name in ipairs(rest) do
-		local v = rawget(_G, name)
-		if is_plain(v) then
-			std.save_members(v, fp, name)
-		else
-			write_variable(fp, name)
+local function sorted_members(t)
+	local numbers, strings = {}, {}
+	for k in pairs(t) do
+		if type(k) == 'number' then
+			numbers[#numbers + 1] = k
+		elseif type(k) == 'string' and k:sub(1, 2) ~= "__" then
+			strings[#strings + 1] = k
 		end
+	end
+	table.sort(numbers)
+	table.sort(strings)
+	for _, k in ipairs(strings) do numbers[#numbers + 1] = k end
+	return numbers
+end
+
+-- A variable whose value is the table declared under its own name; any other
+-- (a number, an object, the table of another declaration) is written as a value.
+local function owns_table(name)
+	local v = rawget(_G, name)
+	return is_plain(v) and std.tables[v] == name
+end
+
+-- Tables are made empty first and then filled member by member, so a reference
+-- to any of them, the table itself included, finds the restored table.
+local function write_made_then_filled(fp, list)
+	for _, name in ipairs(list) do
+		if owns_table(name) then fp:write(name, " = {}\n") end
+	end
+	for _, name in ipairs(list) do
+		if owns_table(name) then
+			local t = rawget(_G, name)
+			for _, k in ipairs(sorted_members(t)) do
+				std.save_var(t[k], fp, name .. std.varname(k))
+			end
+		end
+	end
+	for _, name in ipairs(list) do
+		if not owns_table(name) then std.save_var(rawget(_G, name), fp, name) end
+	end
+end
+
+local function write_variable(fp, name, loops)
+	if loops[name] then
+		write_made_then_filled(fp, { name })
+	else
+		std.save_var(rawget(_G, name), fp, name)
 	end
 end
 
@@ -246,18 +282,19 @@ local function ready(deps, pending)
 	return true
 end
 
-local function write_ordered(fp, pending, deps)
+-- What is left when no variable is ready refers to each other in a cycle.
+local function write_ordered(fp, pending, deps, loops)
 	while next(pending) do
 		local progress = false
 		for _, name in ipairs(sorted(pending)) do
 			if ready(deps[name], pending) then
-				write_variable(fp, name)
+				write_variable(fp, name, loops)
 				pending[name] = nil
 				progress = true
 			end
 		end
 		if not progress then
-			write_cycle(fp, sorted(pending))
+			write_made_then_filled(fp, sorted(pending))
 			return
 		end
 	end
@@ -265,16 +302,16 @@ end
 
 local function save_variables(fp)
 	local names = table_names()
-	local deps, pending = {}, {}
+	local deps, pending, loops = {}, {}, {}
 	for name in pairs(variables) do
-		deps[name] = dependencies(name, names)
+		deps[name], loops[name] = dependencies(name, names)
 		if next(deps[name]) then pending[name] = true end
 	end
 	std.tables = names
 	for _, name in ipairs(sorted(variables)) do
-		if not pending[name] then write_variable(fp, name) end
+		if not pending[name] then write_variable(fp, name, loops) end
 	end
-	write_ordered(fp, pending, deps)
+	write_ordered(fp, pending, deps, loops)
 end
 
 -- Unloading ----------------------------------------------------------------

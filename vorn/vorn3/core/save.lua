@@ -132,6 +132,16 @@ function std.save_table(t, fp, n, ...)
 	std.save_members(t, fp, n)
 end
 
+-- The arguments are kept as a plain table: a nil between them is a hole, where
+-- the length operator may stop.
+local function argument_count(args)
+	local n = args.n or 0
+	for k in pairs(args) do
+		if type(k) == 'number' and k > n and k == math.floor(k) then n = k end
+	end
+	return n
+end
+
 local function constructor_line(o, fp)
 	local d = rawget(o, '__dynamic')
 	local fname = type(d.fn) == 'function' and std.functions[d.fn]
@@ -140,13 +150,20 @@ local function constructor_line(o, fp)
 		return
 	end
 	local args = {}
-	for i = 1, d.arg.n or #d.arg do
+	for i = 1, argument_count(d.arg) do
 		local a = d.arg[i]
 		if a == o then
 			std.err("Error while saving dynamic object: " .. tostring(o) .. " Argument is self-obj.", 3)
 			return
 		end
-		args[#args + 1] = ", " .. std.dump(a, true, true)
+		local text = a == nil and "nil" or std.dump(a, true, true)
+		if text == "" then
+			-- dump writes nothing for a value it cannot write (a thread): the
+			-- line would not compile, and the whole save could never be loaded
+			std.err("Error while saving dynamic object: " .. tostring(o), 3)
+			return
+		end
+		args[#args + 1] = ", " .. text
 	end
 	local nam = std.deref(o)
 	fp:write("std.new(", fname, table.concat(args))
@@ -352,11 +369,24 @@ local function checked_output(f)
 	return out
 end
 
+local function exists(name)
+	local ok, f = pcall(io.open, name, "rb")
+	if ok and f then f:close() return true end
+	return false
+end
+
+-- The temporary file must be a new one: a file of that name may be another
+-- save of the player's ("slot.tmp" beside "slot").
 local function open_temporary(fname)
-	local tmp = fname .. ".tmp"
-	local ok, f = pcall(io.open, tmp, "wb")
-	if not ok then std.dprint(f) end
-	if ok and f then return f, tmp end
+	for i = 0, 9 do
+		local tmp = fname .. ".tmp" .. (i == 0 and "" or "." .. i)
+		if not exists(tmp) then
+			local ok, f = pcall(io.open, tmp, "wb")
+			if not ok then std.dprint(f) end
+			if ok and f then return f, tmp end
+			return
+		end
+	end
 end
 
 -- The sandbox raises on a refused name (a save name that is a link to a place
