@@ -18,8 +18,18 @@ bool load_encoded(lua_State* L, const std::string& file)
         lua::push(L, file + ": " + e.what());
         return false;
     }
+    // Only source text: a precompiled chunk could crash the interpreter or
+    // step outside it. Lua tells a binary chunk by its leading ESC byte.
+    if (!source.empty() && source[0] == '\x1b') {
+        lua::push(L, file + ": a precompiled chunk is not run, only source text");
+        return false;
+    }
     std::string chunkname = "@" + file;
+#if LUA_VERSION_NUM >= 502
+    return luaL_loadbufferx(L, source.data(), source.size(), chunkname.c_str(), "t") == 0;
+#else
     return luaL_loadbuffer(L, source.data(), source.size(), chunkname.c_str()) == 0;
+#endif
 }
 
 int doencfile(lua_State* L)

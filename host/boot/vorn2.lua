@@ -5,8 +5,10 @@
 local config = ...
 
 -- Taken before any game code or bridge file can wrap them.
-local dofile, open, rawget, type, select, tostring = dofile, io.open, rawget, type, select, tostring
+local open, rawget, type, select, tostring = io.open, rawget, type, select, tostring
 local xpcall = xpcall
+-- On 5.1 and LuaJIT `load` takes no source text, `loadstring` does.
+local compile = rawget(_G, "loadstring") or load
 
 local core_dir = config.vorn .. "/vorn2"
 local bridge_files = { "gui", "paths", "sound", "sprites", "timer" }
@@ -53,19 +55,51 @@ local function results(t)
 	return unpack(t, 1, t.n)
 end
 
+-- Compiles a file as source text only: a precompiled chunk shipped with a game
+-- could crash the interpreter or step outside it. A leading "#" line is kept
+-- out as the stand-alone interpreter does, with its line break, so that line
+-- numbers stay right.
+local function load_text_file(path)
+	local f, why = open(path, "rb")
+	if not f then
+		error("cannot open " .. tostring(path) .. ": " .. tostring(why), 0)
+	end
+	local source = f:read("*a") or ""
+	f:close()
+	if source:sub(1, 3) == "\239\187\191" then
+		source = source:sub(4)
+	end
+	if source:sub(1, 1) == "\27" then
+		error(tostring(path) .. ": a precompiled chunk is not loaded, only source text", 0)
+	end
+	if source:sub(1, 1) == "#" then
+		source = source:gsub("^[^\n]*", "", 1)
+	end
+	local chunk, message = compile(source, "@" .. path, "t")
+	if not chunk then
+		error(message, 0)
+	end
+	return chunk
+end
+
+local function run_file(path)
+	local chunk = load_text_file(path)
+	chunk()
+end
+
 local function set_search_path()
 	package.path = core_dir .. "/?.lua;" .. core_dir .. "/ext/?.lua;" .. config.game .. "/?.lua"
 end
 
 local function load_runtime()
-	dofile(core_dir .. "/vorn.lua")
+	run_file(core_dir .. "/vorn.lua")
 	if type(global("vorn")) ~= "table" then
 		error("the vorn2 core (" .. core_dir .. "/vorn.lua) defined no namespace `vorn`", 0)
 	end
 	for _, name in ipairs(bridge_files) do
 		local file = core_dir .. "/ext/" .. name .. ".lua"
 		if exists(file) then
-			dofile(file)
+			run_file(file)
 		end
 	end
 end
@@ -79,11 +113,20 @@ function driver.start()
 	load_runtime()
 	local vorn = global("vorn")
 	vorn:init()
-	dofile(config.main)
+	run_file(config.main)
 	-- ini answers the game's introduction; the first "look" shows the scene.
 	local game = global("game")
 	game:ini()
 	return driver.cmd("look")
+end
+
+-- Ends the world when the session ends, as a restart or a load would, so
+-- that the game's done hooks run (preferences are stored there, for one).
+function driver.done()
+	local vorn = global("vorn")
+	if type(vorn) == "table" and type(vorn.done) == "function" then
+		vorn:done()
+	end
 end
 
 function driver.cmd(text)

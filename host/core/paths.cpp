@@ -38,11 +38,18 @@ std::string join(const std::vector<std::string>& parts)
     return out.empty() ? "/" : out;
 }
 
+// A Lua string may hold a NUL byte; the C library would stop at it and name
+// another file than the one asked for.
+bool holds_nul(const std::string& path)
+{
+    return path.find('\0') != std::string::npos;
+}
+
 } // namespace
 
 std::optional<std::string> real_path(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty() || holds_nul(path))
         return std::nullopt;
     std::error_code ec;
     std::string absolute = path;
@@ -100,6 +107,8 @@ std::optional<std::string> real_path(const std::string& path)
 
 std::optional<std::vector<std::string>> read_dir(const std::string& dir)
 {
+    if (holds_nul(dir))
+        return std::nullopt;
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec)

@@ -2,6 +2,8 @@
 // files, init, the main file, the world's initialisation, then "look".
 #include "support.hpp"
 
+#include "lua/lua.hpp"
+
 #include <gtest/gtest.h>
 
 namespace narvel::test {
@@ -48,6 +50,61 @@ TEST(BootOrder, BothGenerations)
         auto lines = r.lines();
         ASSERT_FALSE(lines.empty()) << r.err;
         EXPECT_EQ(lines[0]["text"], c.expected) << c.generation << " " << lines[0].dump();
+    }
+}
+
+// `code` compiled and dumped by the Lua narvel is built with.
+std::string bytecode_of(const std::string& code)
+{
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    lua_getglobal(L, "string");
+    lua_getfield(L, -1, "dump");
+    EXPECT_EQ(luaL_loadstring(L, code.c_str()), 0);
+    EXPECT_EQ(lua_pcall(L, 1, 1, 0), 0);
+    size_t len = 0;
+    const char* s = lua_tolstring(L, -1, &len);
+    std::string dumped(s, len);
+    lua_close(L);
+    return dumped;
+}
+
+// A game's main file runs only as source text: a precompiled one could crash
+// the interpreter or step outside it. A "#!" first line is skipped, keeping
+// the line numbers.
+TEST(BootOrder, MainFileRunsAsSourceTextOnly)
+{
+    const std::string step = "steps[#steps + 1] = 'main'\n";
+    struct Case {
+        std::string main;
+        std::string text_or_error;
+        bool runs;
+    };
+    std::vector<Case> cases = {
+        {bytecode_of(step), "precompiled", false},
+        {"#!/usr/bin/env narvel\n" + step + "error('line three')\n", ":3: line three", false},
+        {"\xEF\xBB\xBF" + step, "core,init,main", true},
+    };
+    for (const char* generation : {"vorn3", "vorn2"}) {
+        bool v3 = std::string(generation) == "vorn3";
+        for (const auto& c : cases) {
+            TempDir root;
+            root.write(std::string("vorn/") + generation + "/vorn.lua", logging_core);
+            root.write(std::string("game/") + (v3 ? "main3.lua" : "main.lua"), c.main);
+            RunResult r = run_narvel({"--json", "--vorn", root.path() + "/vorn", "--savedir",
+                                      root.path() + "/s", root.path() + "/game"});
+            ASSERT_EQ(r.exit_code, 0) << r.err;
+            json first = r.lines().at(0);
+            if (c.runs) {
+                EXPECT_EQ(first["text"].get<std::string>().substr(0, c.text_or_error.size()), c.text_or_error)
+                    << generation << " " << first.dump();
+            } else {
+                ASSERT_TRUE(first.contains("error")) << generation << " " << first.dump();
+                EXPECT_NE(first["error"].get<std::string>().find(c.text_or_error), std::string::npos)
+                    << generation << " " << first.dump();
+                EXPECT_TRUE(first["text"].is_null()) << generation << " " << first.dump();
+            }
+        }
     }
 }
 

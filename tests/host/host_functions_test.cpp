@@ -2,6 +2,7 @@
 // (no runtime needed).
 #include "support.hpp"
 
+#include "core/encoding.hpp"
 #include "core/input_devices.hpp"
 #include "core/sound_mixer.hpp"
 #include "engine/engine.hpp"
@@ -210,13 +211,50 @@ TEST_F(HostFunctions, MouseAndFingers)
     EXPECT_EQ(eval("return narvel_mouse_filter(100), narvel_mouse_filter()"), (json{400, 100}));
 }
 
+// The chunk `code` compiles to, dumped by this very Lua.
+std::string bytecode_of(lua_State* L, const std::string& code)
+{
+    int base = lua_gettop(L);
+    lua_getglobal(L, "string");
+    lua_getfield(L, -1, "dump");
+    EXPECT_EQ(luaL_loadstring(L, code.c_str()), 0);
+    EXPECT_EQ(lua_pcall(L, 1, 1, 0), 0);
+    std::string dumped = lua::to_string(L, -1);
+    lua_settop(L, base);
+    return dumped;
+}
+
+TEST_F(HostFunctions, DoencfileRunsSourceTextOnly)
+{
+    TempDir dir;
+    struct Case {
+        std::string plain;
+        json expected;
+    };
+    std::vector<Case> cases = {
+        {"return 'ran', 2", json{"ran", 2}},
+        {bytecode_of(engine_.state(), "return 'bytecode ran'"), json{{"error", "precompiled"}}},
+    };
+    for (const auto& c : cases) {
+        std::string file = dir.path() + "/script.enc";
+        encoding::write_file(file, encoding::encode(c.plain));
+        json got = eval("return doencfile('" + file + "')");
+        if (c.expected.is_object()) {
+            ASSERT_TRUE(got.is_object()) << got.dump();
+            EXPECT_NE(got["error"].get<std::string>().find("precompiled"), std::string::npos) << got.dump();
+        } else {
+            EXPECT_EQ(got, c.expected);
+        }
+    }
+}
+
 TEST_F(HostFunctions, FoldersAreFunctionsWithoutTrailingSlash)
 {
     host_.folders.save = "/saves/game";
     host_.folders.game = "/games/game";
     EXPECT_EQ(eval("return narvel_savepath(), narvel_gamepath(), narvel_realpath('/a/../b/./c'),"
-                   " narvel_realpath(5)"),
-              (json{"/saves/game", "/games/game", "/b/c", nullptr}));
+                   " narvel_realpath(5), narvel_realpath('/tmp\\0/x'), narvel_readdir('/\\0')"),
+              (json{"/saves/game", "/games/game", "/b/c", nullptr, nullptr, nullptr}));
 }
 
 } // namespace

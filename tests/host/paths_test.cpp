@@ -53,6 +53,8 @@ TEST_F(RealPath, Cases)
         {base_ + "/dir/file.txt/below", std::nullopt},                  // below a plain file
         {base_ + "/loop/x", std::nullopt},                              // link loop
         {"", std::nullopt},
+        {base_ + "/dir/file.txt" + std::string("\0/x", 3), std::nullopt}, // NUL: never the part before it
+        {base_ + "/dir" + std::string("\0", 1), std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(paths::real_path(c.in), c.out) << c.in;
@@ -77,6 +79,7 @@ TEST_F(RealPath, ReadDirListsSortedEntriesOrFails)
     EXPECT_EQ(paths::read_dir(base_ + "/list"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(paths::read_dir(base_ + "/nothing"), std::nullopt);
     EXPECT_EQ(paths::read_dir(base_ + "/dir/file.txt"), std::nullopt);
+    EXPECT_EQ(paths::read_dir(base_ + "/list" + std::string("\0/c", 3)), std::nullopt);
 }
 
 } // namespace

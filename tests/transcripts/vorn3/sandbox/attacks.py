@@ -360,10 +360,7 @@ def check_bytecode_game(narvel):
 
 
 # Holes that another part has to close; reported, not counted, until they pass.
-PENDING = {
-    "bytecode main3.lua": (check_bytecode_game,
-                           "the host's boot script runs main3.lua with the language's own dofile"),
-}
+PENDING = {}
 
 
 def main():
@@ -371,7 +368,7 @@ def main():
     parser.add_argument("--narvel", required=True)
     opts = parser.parse_args()
     narvel = os.path.abspath(opts.narvel)
-    failures = check_sandbox(narvel) + check_standalone(narvel)
+    failures = check_sandbox(narvel) + check_standalone(narvel) + check_bytecode_game(narvel)
     for f in failures:
         print("FAIL", f)
     for name, (check, reason) in PENDING.items():
