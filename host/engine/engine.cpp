@@ -142,6 +142,8 @@ std::optional<std::string> Engine::boot(Generation generation, const std::string
     size_t size = generation == Generation::vorn3 ? embedded::boot_vorn3_size : embedded::boot_vorn2_size;
     const char* name = generation == Generation::vorn3 ? "=boot/vorn3.lua" : "=boot/vorn2.lua";
 
+    if (auto why = redirect_runtime_output(L_, host_.settings.runtime_output))
+        return "cannot send the game's output there: " + *why;
     int base = lua_gettop(L_);
     if (luaL_loadbuffer(L_, source, size, name) != 0) {
         std::string message = lua::to_text(L_, -1);

@@ -4,6 +4,7 @@
 
 #include "core/random_source.hpp"
 #include "core/theme_vars.hpp"
+#include "engine/runtime_output.hpp"
 
 #include <chrono>
 #include <memory>
@@ -28,6 +29,8 @@ struct Settings {
     std::string lang = "en";
     bool debug = false;
     bool standalone = false;
+    // Set by the front-end before the game starts.
+    RuntimeOutput runtime_output;
 };
 
 class HostContext {

@@ -14,6 +14,7 @@ Answer RestartableSession::restart()
 {
     HostContext& host = current_->engine().host();
     Generation generation = current_->generation();
+    std::vector<std::string> old_errors = current_->finish();
     // The old world goes first, so nothing of it outlives the restart.
     own_.reset();
     engine_.reset();
@@ -24,7 +25,9 @@ Answer RestartableSession::restart()
     engine_ = std::make_unique<Engine>(host);
     own_ = std::make_unique<Session>(*engine_, generation, main_file_name(generation));
     current_ = own_.get();
-    return current_->start();
+    Answer answer = current_->start();
+    answer.errors.insert(answer.errors.begin(), old_errors.begin(), old_errors.end());
+    return answer;
 }
 
 } // namespace narvel

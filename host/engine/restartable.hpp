@@ -14,8 +14,11 @@ public:
     explicit RestartableSession(Session& first) : current_(&first) {}
 
     Session& session() { return *current_; }
-    // Boots the game afresh; answers the first "look".
+    // Ends the old world (its done hooks run), then boots the game afresh;
+    // answers the first "look", with the old world's errors first.
     Answer restart();
+    // Ends the current world; answers its errors.
+    std::vector<std::string> finish() { return current_->finish(); }
 
 private:
     Session* current_;

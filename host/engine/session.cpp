@@ -39,6 +39,7 @@ Answer Session::start()
         answer.status = shape_status({}, engine_.host().timer_interval);
         return answer;
     }
+    started_ = true;
     CallResult r = engine_.call("start");
     answer.text = r.value(0);
     answer.flag = r.value(1);
@@ -98,6 +99,18 @@ CallResult Session::query(const std::string& name, const std::vector<json>& args
     std::vector<json> call_args{name};
     call_args.insert(call_args.end(), args.begin(), args.end());
     return engine_.call("query", call_args);
+}
+
+std::vector<std::string> Session::finish()
+{
+    std::vector<std::string> errors;
+    if (!started_ || finished_)
+        return errors;
+    finished_ = true;
+    CallResult r = engine_.call("done");
+    if (r.error)
+        errors.push_back(*r.error);
+    return errors;
 }
 
 void Session::ask_status(Answer& answer)

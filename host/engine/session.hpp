@@ -34,6 +34,9 @@ public:
     Answer input(const json& event);
     Answer tick();
     CallResult query(const std::string& name, const std::vector<json>& args);
+    // Ends the game's world (its done hooks run) once; later calls do nothing.
+    // Answers the errors it raised.
+    std::vector<std::string> finish();
 
     Engine& engine() { return engine_; }
     Generation generation() const { return generation_; }
@@ -47,6 +50,8 @@ private:
     Engine& engine_;
     Generation generation_;
     std::string main_file_;
+    bool started_ = false;
+    bool finished_ = false;
 };
 
 } // namespace narvel

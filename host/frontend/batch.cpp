@@ -4,7 +4,8 @@
 // text and the ways and inventory panels, else just the text. Typing a
 // link's number (or two) acts on it as a click would. Sound, music and menu
 // requests are noted in brackets; a restart request restarts the game.
-// Errors go to stderr.
+// Errors, and whatever the runtime prints, go to stderr; at the end of the
+// input the game's world is ended, so that its done hooks run.
 #include "engine/restartable.hpp"
 #include "frontend/frontend.hpp"
 #include "render/plain.hpp"
@@ -18,7 +19,11 @@ namespace {
 
 class BatchPlayer {
 public:
-    explicit BatchPlayer(Session& session) : game_(session) {}
+    explicit BatchPlayer(Session& session) : game_(session)
+    {
+        // stdout carries only the answers; what the runtime prints is a log.
+        session.engine().host().settings.runtime_output.kind = RuntimeOutput::Kind::process_stderr;
+    }
 
     int run()
     {
@@ -35,6 +40,8 @@ public:
             auto clicked = links_.command_for(line);
             show(game_.session().command(clicked ? *clicked : line));
         }
+        for (const auto& error : game_.finish())
+            std::cerr << "error: " << error << std::endl;
         return 0;
     }
 

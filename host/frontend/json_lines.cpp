@@ -154,6 +154,9 @@ int run_json_lines(FrontendContext& ctx)
     std::string line;
     while (protocol.read(line))
         protocol.write(JsonLines::handle(game, line));
+    // No request is left to answer, so the end's errors go to stderr.
+    for (const auto& error : game.finish())
+        std::fprintf(stderr, "error: %s\n", error.c_str());
     return 0;
 }
 

@@ -14,11 +14,6 @@ namespace narvel::terminal {
 
 namespace {
 
-std::string main_file_of(Generation g)
-{
-    return g == Generation::vorn3 ? "main3.lua" : "main.lua";
-}
-
 bool has_text(const Answer& a)
 {
     return a.text.is_string() && !a.text.get<std::string>().empty();
@@ -65,7 +60,7 @@ const char* help_text =
 
 Player::Player(FrontendContext& ctx)
     : ctx_(ctx)
-    , session_(&ctx.session)
+    , game_(ctx.session)
     , links_(ctx.session.generation())
     , screen_(links_, Palette::for_output(STDOUT_FILENO), terminal_columns)
     , reader_("> ")
@@ -74,12 +69,12 @@ Player::Player(FrontendContext& ctx)
 
 std::string Player::save_dir()
 {
-    return session_->engine().host().folders.save;
+    return session().engine().host().folders.save;
 }
 
 bool Player::query_true(const std::string& name)
 {
-    CallResult r = session_->query(name, {});
+    CallResult r = session().query(name, {});
     if (r.error)
         return false;
     json v = r.value(0);
@@ -105,7 +100,8 @@ int Player::run()
     use_utf8_character_tables();
     out(screen_.message("narvel: type a link's number to act on it, two numbers to use one thing on another, "
                         "/help for more.", Tone::notice));
-    start_game();
+    send_runtime_output_to_log();
+    show_scene(session().start());
     offer_resume();
     while (!quitting_) {
         ReadEvent e = reader_.wait(timeout_ms());
@@ -122,11 +118,28 @@ int Player::run()
     return 0;
 }
 
-void Player::start_game()
+// What the runtime prints would land in the middle of the screen, so it goes
+// to a log in the save folder, begun afresh at each start; under --debug it
+// stays on the terminal.
+void Player::send_runtime_output_to_log()
+{
+    if (ctx_.options.debug)
+        return;
+    std::string log = save_dir() + "/" + runtime_log_name;
+    if (!std::ofstream(log, std::ios::trunc)) {
+        out(screen_.message("Cannot write " + log + "; the game's own output stays on the terminal.", Tone::notice));
+        return;
+    }
+    RuntimeOutput& target = session().engine().host().settings.runtime_output;
+    target.kind = RuntimeOutput::Kind::file;
+    target.file = log;
+}
+
+void Player::show_scene(const Answer& first)
 {
     links_.clear();
     screen_.forget();
-    show(session_->start(), true);
+    show(first, true);
 }
 
 void Player::handle_line(const std::string& line)
@@ -178,7 +191,7 @@ void Player::handle_host_command(const std::string& name, const std::string& arg
     else if (name == "ways")
         out(screen_.ways_panel());
     else if (name == "look")
-        show(session_->command("look"), true);
+        show(session().command("look"), true);
     else if (name == "help")
         help();
     else if (name == "transcript")
@@ -191,12 +204,12 @@ void Player::handle_host_command(const std::string& name, const std::string& arg
 
 void Player::run_game_command(const std::string& command)
 {
-    show(session_->command(command));
+    show(session().command(command));
 }
 
 int Player::timeout_ms()
 {
-    long long interval = session_->engine().host().timer_interval;
+    long long interval = session().engine().host().timer_interval;
     if (interval != timer_interval_) {
         timer_interval_ = interval;
         next_tick_ = Clock::now() + std::chrono::milliseconds(interval);
@@ -214,7 +227,7 @@ void Player::tick()
         if (next_tick_ < Clock::now()) // a slow step must not cause a burst of ticks
             next_tick_ = Clock::now() + std::chrono::milliseconds(timer_interval_);
     }
-    Answer a = session_->tick();
+    Answer a = session().tick();
     if (!a.ran() && a.errors.empty())
         return;
     if (!has_text(a) && a.errors.empty()) {
@@ -259,21 +272,16 @@ void Player::open_menu(const std::string& name)
 
 void Player::restart()
 {
-    HostContext& host = session_->engine().host();
-    Generation generation = session_->generation();
-    // The old world goes first, so that nothing of it outlives the restart.
-    own_session_.reset();
-    own_engine_.reset();
-    host.timer_interval = 0;
-    own_engine_ = std::make_unique<Engine>(host);
-    own_session_ = std::make_unique<Session>(*own_engine_, generation, main_file_of(generation));
-    session_ = own_session_.get();
-    start_game();
+    show_scene(game_.restart());
 }
 
+// The autosave comes first: it must see the world before its end.
 void Player::quit()
 {
     autosave_on_quit();
+    std::vector<std::string> errors = game_.finish();
+    for (const auto& error : errors)
+        out(screen_.error(error));
     quitting_ = true;
 }
 
@@ -285,7 +293,7 @@ void Player::send_key(const std::string& name)
     }
     bool noticed = false;
     for (bool pressed : {true, false}) {
-        Answer a = session_->input(json::array({"kbd", pressed, name}));
+        Answer a = session().input(json::array({"kbd", pressed, name}));
         if (a.ran() || !a.errors.empty()) {
             noticed = true;
             show(a);

@@ -1,6 +1,7 @@
 // The terminal player: runs one game for a person at a terminal.
 #pragma once
 
+#include "engine/restartable.hpp"
 #include "frontend/frontend.hpp"
 #include "terminal/line_reader.hpp"
 #include "terminal/links.hpp"
@@ -8,7 +9,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace narvel::terminal {
@@ -21,7 +21,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void start_game();
+    Session& session() { return game_.session(); }
+    void send_runtime_output_to_log();
+    void show_scene(const Answer& first);
     void offer_resume();
     void handle_line(const std::string& line);
     void handle_host_command(const std::string& name, const std::string& argument);
@@ -49,10 +51,7 @@ private:
     std::string save_dir();
 
     FrontendContext& ctx_;
-    Session* session_;
-    // A restart runs the game in a fresh engine of its own.
-    std::unique_ptr<Engine> own_engine_;
-    std::unique_ptr<Session> own_session_;
+    RestartableSession game_;
     LinkBook links_;
     Screen screen_;
     LineReader reader_;

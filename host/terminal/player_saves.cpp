@@ -32,7 +32,7 @@ void Player::save(const std::string& slot, bool quiet)
     }
     std::string path = slot_path(save_dir(), slot);
     long long before = modified_ns(path);
-    Answer a = session_->command("save " + path);
+    Answer a = session().command("save " + path);
     if (!a.errors.empty()) {
         out(screen_.error(a.error_text()));
         return;
@@ -63,7 +63,7 @@ void Player::load(const std::string& requested)
         return;
     }
     screen_.forget();
-    show(session_->command("load " + path), true);
+    show(session().command("load " + path), true);
 }
 
 void Player::list_saves()

@@ -42,7 +42,7 @@ bool starts_like_a_save(const std::string& path)
 
 bool valid_slot(const std::string& slot)
 {
-    if (slot.empty() || slot.size() > 64 || slot[0] == '.')
+    if (slot.empty() || slot.size() > 64 || slot[0] == '.' || slot == "prefs" || slot == runtime_log_name)
         return false;
     return std::all_of(slot.begin(), slot.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
@@ -91,7 +91,7 @@ std::vector<SaveInfo> list_saves(const std::string& save_dir)
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(save_dir, ec)) {
         std::string slot = entry.path().filename().string();
-        if (!entry.is_regular_file(ec) || !valid_slot(slot) || slot == "prefs")
+        if (!entry.is_regular_file(ec) || !valid_slot(slot))
             continue;
         std::string path = entry.path().string();
         if (!starts_like_a_save(path))

@@ -11,6 +11,8 @@ namespace narvel::terminal {
 
 inline const std::string autosave_slot = "autosave";
 inline const std::string default_slot = "quick";
+// The log of what the runtime prints, beside the saves.
+inline const std::string runtime_log_name = "narvel.log";
 
 struct SaveInfo {
     std::string slot;
@@ -20,7 +22,8 @@ struct SaveInfo {
 };
 
 // A slot name must stay inside the save folder: letters, digits, "-", "_"
-// and "." (not first), at most 64 characters.
+// and "." (not first), at most 64 characters; never a file the host or the
+// runtime keeps there for itself (the preferences, the log).
 bool valid_slot(const std::string& slot);
 
 std::string slot_path(const std::string& save_dir, const std::string& slot);

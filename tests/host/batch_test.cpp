@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace narvel::test {
 
 namespace {
@@ -19,6 +22,12 @@ protected:
     RunResult run(const std::string& input)
     {
         return run_narvel({"--vorn", vorn_, "--savedir", root_.path() + "/s", root_.path() + "/game"}, input);
+    }
+
+    std::string done_log() const
+    {
+        std::ifstream in(root_.path() + "/s/done.log");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     TempDir root_;
@@ -62,6 +71,54 @@ TEST_F(Batch, ErrorsGoToStderrAndTheGameGoesOn)
     EXPECT_NE(r.err.find("kaboom"), std::string::npos);
     EXPECT_EQ(r.out.find("kaboom"), std::string::npos);
     EXPECT_NE(r.out.find("You said: after"), std::string::npos);
+}
+
+// stdout carries only the answers: what the runtime prints (print, io.write,
+// io.stdout, also while its world ends) is a log on stderr.
+TEST_F(Batch, RuntimeOutputGoesToStderr)
+{
+    RunResult r = run("print\nstdout\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("printed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("wrote"), std::string::npos) << r.out;
+    for (const char* printed : {"game output", "more output", "stdout output", "world ended"}) {
+        EXPECT_EQ(r.out.find(printed), std::string::npos) << printed << " in stdout:\n" << r.out;
+        EXPECT_NE(r.err.find(printed), std::string::npos) << printed << " not in stderr:\n" << r.err;
+    }
+}
+
+// The world ends (vorn:done) once when the session ends, and once more for
+// the old world at each restart, in every front-end.
+TEST_F(Batch, TheWorldEndsAtTheEndOfTheSessionAndAtRestart)
+{
+    struct Case {
+        bool json;
+        std::string input;
+        std::string expected_log;
+    };
+    std::vector<Case> cases = {
+        {false, "", "done\n"},
+        {false, "restartme\nafter\n", "done\ndone\n"},
+        {true, "", "done\n"},
+        {true, "{\"restart\": true}\n", "done\ndone\n"},
+    };
+    for (const auto& c : cases) {
+        std::remove((root_.path() + "/s/done.log").c_str());
+        std::vector<std::string> args = {"--vorn", vorn_, "--savedir", root_.path() + "/s", root_.path() + "/game"};
+        if (c.json)
+            args.insert(args.begin(), "--json");
+        RunResult r = run_narvel(args, c.input);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(done_log(), c.expected_log) << (c.json ? "json: " : "batch: ") << c.input;
+    }
+}
+
+TEST_F(Batch, AnErrorAtTheEndIsReportedAndTheExitIsClean)
+{
+    RunResult r = run("faildone\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.err.find("done broke"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("done broke"), std::string::npos) << r.out;
 }
 
 } // namespace

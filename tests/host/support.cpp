@@ -34,6 +34,8 @@ function vorn:init()
 	function iface:cmd(text)
 		if text == "boom" then error("kaboom") end
 		if text == "print" then print("game output"); io.write("more output\n"); return "printed", true end
+		if text == "stdout" then io.stdout:write("stdout output\n"); return "wrote", true end
+		if text == "faildone" then vorn.done_fails = true; return "armed", true end
 		if text == "read" then return "read: " .. tostring(io.read("*l")), true end
 		if text == "random" then return tostring(narvel_random(1000)) .. " " .. tostring(math.random(1000)), true end
 		if text == "links" then return "A <a:obj/act 1>box</a> and <a:go 2>hall</a>.", true end
@@ -61,6 +63,15 @@ function vorn:init()
 end
 
 function vorn:timer() return "@timer" end
+
+-- Each end of a world is counted in the save folder's done.log.
+function vorn:done()
+	local f = io.open(narvel_savepath() .. "/done.log", "a")
+	f:write("done\n")
+	f:close()
+	print("world ended")
+	if vorn.done_fails then error("done broke") end
+end
 )LUA";
 
 } // namespace

@@ -43,8 +43,10 @@ RunResult run_narvel(const std::vector<std::string>& args, const std::string& in
 // A tiny stand-in for vorn/vorn3 written into root/vorn: enough of `vorn`,
 // `iface` and `narvel` to exercise the drivers. Its `iface:cmd` answers
 // "You said: WORD" with flag true, raises for "boom", prints to stdout for
-// "print", answers narvel_random(1000) for "random", links for "links";
-// the queries answer fixed values. Returns the --vorn folder.
+// "print" (and to io.stdout for "stdout"), answers narvel_random(1000) for
+// "random", links for "links"; the queries answer fixed values. Its
+// vorn:done adds a line to SAVES/done.log and prints; after "faildone" it
+// raises "done broke". Returns the --vorn folder.
 std::string write_fake_runtime(const TempDir& root);
 
 // The source tree's runtime folder, and whether it can boot a small game.

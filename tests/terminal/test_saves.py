@@ -59,7 +59,8 @@ def test_a_game_that_forbids_saving_is_not_saved():
         t.wait_for(r"No notes, no saves\.")
         t.step("/save", r"This game cannot be saved now\.")
         t.step("/quit", r"\[narvel exited 0\]")
-        assert os.listdir(t.savedir) == [], os.listdir(t.savedir)
+        # Only the log of the runtime's output is there, no save.
+        assert os.listdir(t.savedir) == ["narvel.log"], os.listdir(t.savedir)
 
 
 def test_transcript_records_plain_text():

@@ -134,9 +134,7 @@ CHECKS = [
 ]
 
 # Checks that wait for another part: reported, but they do not fail the run.
-PENDING = {
-    game_end_writes_loaded_preferences: "the host must end the game (vorn:done) when it exits",
-}
+PENDING = {}
 
 
 def main():
