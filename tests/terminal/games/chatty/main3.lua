@@ -10,7 +10,7 @@ room {
 	nam = 'main',
 	disp = 'Porch',
 	dsc = 'A porch.',
-	obj = { 'bell' },
+	obj = { 'bell', 'lamp' },
 }
 
 obj {
@@ -22,5 +22,17 @@ obj {
 		io.write('chatty: written\n')
 		io.stdout:write('chatty: to stdout\n')
 		return 'Ding.'
+	end,
+}
+
+-- Says whether the sprite it made in an earlier world is still there.
+obj {
+	nam = 'lamp',
+	disp = 'lamp',
+	dsc = 'A {lamp} stands by the door.',
+	act = function()
+		local old = narvel_sprite_size('spr:1')
+		narvel_sprite_load('blank:4x4')
+		return old and 'The old sprite is still there.' or 'No old sprite.'
 	end,
 }
