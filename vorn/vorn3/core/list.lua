@@ -315,37 +315,36 @@ for _, name in ipairs { "disable", "enable", "close", "open" } do
 	end
 end
 
-local function append(txt, piece)
-	if txt then
-		return txt .. std.space_delim .. piece
-	end
-	return piece
-end
-
+-- Both listings gather their pieces in a table: concatenating onto the text
+-- so far would cost time quadratic in the number of elements.
 function list:display()
-	local txt
+	local parts, n = {}, 0
+	local sd = std.space_delim
+	local function add(piece)
+		n = n + 1
+		parts[n] = piece
+	end
 	for i = 1, #self do
 		local o = self[i]
-		if txt then
-			txt = txt .. std.space_delim
-		end
+		-- Every element after the first piece leaves a separator, even when it
+		-- shows nothing; the formatter settles the blanks.
+		if n > 0 then add(sd) end
 		if is_obj(o) and o:visible() then
 			local d = o:display()
 			if type(d) == "string" and o.__xref then
 				d = o:__xref(d)
 			end
-			if type(d) == "string" then
-				txt = (txt or "") .. d
-			end
+			if type(d) == "string" then add(d) end
 			if not o:closed() and is_obj(o.obj, "list") then
 				local inner = o.obj:display()
 				if inner then
-					txt = append(txt, inner)
+					if n > 0 then add(sd) end
+					add(inner)
 				end
 			end
 		end
 	end
-	return txt
+	if n > 0 then return table.concat(parts) end
 end
 
 local function link_entry(o)
@@ -361,11 +360,9 @@ local function link_entry(o)
 end
 
 function list:__dump(recurse)
-	local out
-	local function put(s)
-		if s then
-			out = out and (out .. std.delim .. s) or s
-		end
+	local parts = {}
+	local function put(piece)
+		if piece then parts[#parts + 1] = piece end
 	end
 	for i = 1, #self do
 		local o = self[i]
@@ -376,7 +373,7 @@ function list:__dump(recurse)
 			end
 		end
 	end
-	return out
+	if #parts > 0 then return table.concat(parts, std.delim) end
 end
 
 local function element_ref(o)
