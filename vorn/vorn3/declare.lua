@@ -48,7 +48,7 @@ local function declare_one(kind, name, value, level)
 		return
 	end
 	local link = rawget(_G, name)
-	declarations[name] = { value = value, kind = kind, link = link }
+	declarations[name] = { value = value, kind = kind, link = link, initial = value }
 	if link ~= nil and link ~= value then
 		std.err("Overwite global declaration: " .. name, level)
 	end
@@ -117,7 +117,7 @@ end
 local function write_declared(t, name, value, d)
 	if value == d.value then return end
 	if not started() then
-		d.value = value
+		d.value, d.initial = value, value
 	elseif d.kind == 'const' then
 		std.err("Modify read-only constant: " .. name, 3)
 	else
@@ -241,10 +241,20 @@ local function sorted_members(t)
 	return numbers
 end
 
+-- A global set to nil reads as its declared value. The game files give that
+-- again on a load unless the game replaced it meanwhile, or it is a table the
+-- game may have changed; then the value itself is written.
+local function saved_value(name)
+	local v = rawget(_G, name)
+	local d = declarations[name]
+	if v == nil and (type(d.value) == 'table' or d.value ~= d.initial) then return d.value end
+	return v
+end
+
 -- A variable whose value is the table declared under its own name; any other
 -- (a number, an object, the table of another declaration) is written as a value.
 local function owns_table(name)
-	local v = rawget(_G, name)
+	local v = current_value(name)
 	return is_plain(v) and std.tables[v] == name
 end
 
@@ -256,14 +266,14 @@ local function write_made_then_filled(fp, list)
 	end
 	for _, name in ipairs(list) do
 		if owns_table(name) then
-			local t = rawget(_G, name)
+			local t = current_value(name)
 			for _, k in ipairs(sorted_members(t)) do
 				std.save_var(t[k], fp, name .. std.varname(k))
 			end
 		end
 	end
 	for _, name in ipairs(list) do
-		if not owns_table(name) then std.save_var(rawget(_G, name), fp, name) end
+		if not owns_table(name) then std.save_var(saved_value(name), fp, name) end
 	end
 end
 
@@ -271,7 +281,7 @@ local function write_variable(fp, name, loops)
 	if loops[name] then
 		write_made_then_filled(fp, { name })
 	else
-		std.save_var(rawget(_G, name), fp, name)
+		std.save_var(saved_value(name), fp, name)
 	end
 end
 
