@@ -452,28 +452,3 @@ std.dlg = std.class({
 		end
 	end,
 }, std.room)
-
--- A click on a choice acts on its phrase. The core's "act" runs the take chain
--- before the act chain for every object, so a world `tak` or `ontak` that
--- answers would swallow every choice; a phrase is never taken. The hook runs
--- after the other modules' command hooks (the debugger's, the housekeeping
--- ones), and only for phrases that the player can reach.
-std.mod_cmd(function(words)
-	if words[1] ~= 'act' then
-		return
-	end
-	local w = words[2]
-	local kind = type(w)
-	if kind ~= 'string' and kind ~= 'number' then
-		return
-	end
-	local ph = std.objects[w]
-	if not is_phrase(ph) or not me():inspect(ph) then
-		return
-	end
-	local txt, status = me():action(ph)
-	if txt == nil and status == nil then
-		return nil, false
-	end
-	return txt, status
-end, 100)

@@ -142,7 +142,10 @@ function words.act(_, cmd)
 	end
 	local pl = std.me()
 	if not pl:inspect(o) then return wrong() end
-	local t, v = pl:take(o)
+	-- A menu (a dialog's phrase among them) is chosen, never taken: a world
+	-- `tak` or `ontak` that answers must not swallow the choice.
+	local t, v
+	if not std.is_obj(o, 'menu') then t, v = pl:take(o) end
 	if t == nil and v == nil then t, v = pl:action(o) end
 	return t, v
 end
