@@ -366,7 +366,11 @@ end
 local shown_picture
 
 local function compute_picture()
-	local pic = std.call(std.here(), 'pic')
+	-- No world runs when the game's main file failed to load.
+	if not std.game then return end
+	local room = std.here()
+	local pic
+	if std.is_obj(room) then pic = std.call(room, 'pic') end
 	if pic == nil then pic = std.call(std.game, 'pic') end
 	shown_picture = pic
 	if pic == nil then return end
