@@ -26,6 +26,7 @@ private:
     void add_char(char c);
     void open(char name);
     void close(char name);
+    void end_link();
 
     const std::string& s_;
     size_t pos_ = 0;
@@ -67,6 +68,21 @@ std::pair<std::string, std::string> split_option(const std::string& param, char 
     return {param, ""};
 }
 
+// The runtime doubles each backslash of an unbreakable word twice over (the
+// text formatter outside links leaves both levels), so once the tag's own
+// escapes are read, a pair of backslashes still stands for one. A lone
+// backslash stays: inside a link the formatter has settled a level already.
+std::string settle_backslash_pairs(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\')
+            ++i;
+    }
+    return out;
+}
+
 Document Parser::run()
 {
     while (pos_ < s_.size()) {
@@ -81,6 +97,7 @@ Document Parser::run()
             ++pos_;
         }
     }
+    end_link();
     return std::move(doc_);
 }
 
@@ -95,7 +112,7 @@ bool Parser::closing_tag(size_t i)
         return false;
     char name = s_[i + 2];
     if (name == 'a') {
-        link_ = -1;
+        end_link();
     } else if (std::string(paired_tags).find(name) != std::string::npos) {
         close(name);
     } else {
@@ -148,7 +165,7 @@ bool Parser::parameter_tag(size_t i)
     pos_ = end;
     switch (name) {
     case 'w':
-        add(Piece::Kind::nobreak, *param);
+        add(Piece::Kind::nobreak, settle_backslash_pairs(*param));
         break;
     case 'g': {
         auto [pic, opt] = split_option(*param, '|', "left", "right");
@@ -169,6 +186,7 @@ bool Parser::parameter_tag(size_t i)
         if (*param == "#") {
             add(Piece::Kind::anchor, "");
         } else {
+            end_link();
             doc_.links.push_back(Link{*param});
             link_ = static_cast<int>(doc_.links.size()) - 1;
         }
@@ -193,6 +211,15 @@ void Parser::add_char(char c)
         }
     }
     add(Piece::Kind::text, std::string(1, c));
+}
+
+// A link without any text still gets a piece, so that front-ends can show
+// its number.
+void Parser::end_link()
+{
+    if (link_ >= 0 && (doc_.pieces.empty() || doc_.pieces.back().link != link_))
+        add(Piece::Kind::text, "");
+    link_ = -1;
 }
 
 void Parser::open(char name)

@@ -60,8 +60,12 @@ public:
     std::vector<Paragraph> build(const std::vector<Piece>& pieces)
     {
         for (const auto& piece : pieces) {
-            if (piece.link != open_link_)
+            if (piece.link != open_link_) {
                 close_link();
+                link_shown_ = false;
+            }
+            if (piece.kind != Piece::Kind::text || !piece.text.empty())
+                link_shown_ = true;
             switch (piece.kind) {
             case Piece::Kind::text: add_text(piece, false); break;
             case Piece::Kind::nobreak: add_text(piece, true); break;
@@ -146,13 +150,14 @@ private:
     }
 
     // The number follows the link's last word without a blank, so the two
-    // never land on different lines.
+    // never land on different lines; a link without text shows its number
+    // alone.
     void close_link()
     {
         if (open_link_ < 0)
             return;
         std::string label = "[" + std::to_string(number_of_(static_cast<size_t>(open_link_))) + "]";
-        if (!word_.empty()) {
+        if (!word_.empty() || !link_shown_) {
             word_.add(label, {}, Role::link_number);
         } else {
             auto it = std::find_if(current_.items.rbegin(), current_.items.rend(),
@@ -178,6 +183,7 @@ private:
     Paragraph current_;
     Word word_;
     int open_link_ = -1;
+    bool link_shown_ = false; // whether the open link has shown anything yet
 };
 
 // A line being filled: words and the gaps between them.

@@ -24,6 +24,10 @@ TEST(Markup, PlainRendering)
         {"<a:obj/act 1>apple</a> and <a:go 2>hall</a>", "apple[1] and hall[2]"},
         {"<a:act 3><b>bold</b> link</a>", "bold link[1]"},
         {"<a:obj/act 1>x</a> <a:obj/act 1>x again</a>", "x[1] x again[1]"},
+        {"A <a:obj/act 1></a> lies here.", "A [1] lies here."},              // a link without text
+        {"<a:go 1><a:go 2>b</a>", "[1]b[2]"},                                // one left open
+        {"end <a:go 3>", "end [1]"},
+        {R"(<w:a\\\\b> <w:c\\d> <w:\\\\\\\\>)", R"(a\b c\d \\)"}, // pairs settle once more
         {"<g:pic.png>", "[picture: pic.png]"},
         {"<g:pic.png|left>text", "[picture: pic.png]text"},
         {"col<x:50%,right>umn", "col umn"},

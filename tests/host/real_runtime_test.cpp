@@ -89,6 +89,28 @@ TEST_F(RealRuntime, BatchModeReportsErrorsOnStderrAndGoesOn)
     EXPECT_NE(r.out.find("Taken."), std::string::npos) << r.out;
 }
 
+// Unbreakable words show exactly the text the game gave to iface:nb, and a
+// link without text still shows its number.
+const char* markup_game = R"LUA(
+room { nam = "main", disp = "Hall", obj = { "bell" }, dsc = function()
+	local words = { [[a\b]], [[x>y^z]], [[c\\d\>e\]], [[\^]], [[<tag>]] }
+	for i, w in ipairs(words) do words[i] = iface:nb(w) end
+	p(table.concat(words, " ~ "))
+	p "A {bell} hangs here."
+end }
+obj { nam = "bell", act = "Ding." }
+)LUA";
+
+TEST_F(RealRuntime, BatchModeShowsUnbreakableWordsAsGivenAndEmptyLinks)
+{
+    root_.write("game/main3.lua", markup_game);
+    RunResult r = run({}, "1\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find(R"(a\b ~ x>y^z ~ c\\d\>e\ ~ \^ ~ <tag>)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("A [1] hangs here."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Ding."), std::string::npos) << r.out;
+}
+
 } // namespace
 
 } // namespace narvel::test

@@ -66,6 +66,8 @@ TEST_F(TerminalLayout, LinkNumbersStickToTheirWord)
     // The number never goes to a line of its own.
     EXPECT_EQ(lines("xxxx <a:go 1>door</a>", 8), (Lines{"xxxx", "door[1]"}));
     EXPECT_EQ(lines("<a:go 1>a</a> <a:go 2>b</a>", 20), (Lines{"a[1] b[2]"}));
+    // A link without text shows its number on its own.
+    EXPECT_EQ(lines("A <a:obj/act 1></a> lies here.", 40), (Lines{"A [1] lies here."}));
 }
 
 TEST_F(TerminalLayout, UnbreakableWordsAndLongWords)
