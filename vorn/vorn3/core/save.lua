@@ -483,8 +483,10 @@ local function run_save(chunk)
 	return ok, e
 end
 
-local function restore(chunk)
-	std:reset()
+-- Going back must rebuild the world even when the failed save left it not
+-- started, which a plain reset would take for a world still fresh.
+local function restore(chunk, going_back)
+	if going_back then std.reset('main3.lua') else std:reset() end
 	std.ref('game'):__ini()
 	local ok, e = run_save(chunk)
 	if not ok then return false, e end
@@ -514,11 +516,14 @@ function std.load(self, fname)
 	local chunk = compile_save(fname)
 	if not chunk then return end
 	local backup = not rawget(_G, 'DEBUG') and backup_of_running_game()
-	local ok, e = restore(chunk)
+	-- a save can also fail after it ran: a list naming an object the game
+	-- no longer has, or the game's start refusing it
+	local called, ok, e = pcall(restore, chunk)
+	if not called then ok, e = false, ok end
 	if not ok then
 		-- the save's own error is what the player must see, even if going
 		-- back fails too
-		if backup then pcall(restore, backup) end
+		if backup then pcall(restore, backup, true) end
 		error(e, 0)
 	end
 	return std.ref('game'):lastdisp()
