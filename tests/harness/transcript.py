@@ -3,6 +3,8 @@
 
 The file format is described in docs/internals.md. Exit status: 0 when every file passes, 1 when one
 fails, 77 when every file given is marked pending.
+
+The scripted tests beside the transcripts import it for `converse`, the same way of talking to narvel.
 """
 import argparse
 import json
@@ -127,16 +129,8 @@ class Run:
         steps = list(self.t.steps)
         first_is_look = bool(steps) and steps[0]["send"].strip() == "look"
         requests = [substitute(s["send"], places) for s in (steps[1:] if first_is_look else steps)]
-        # The first sync closes the answer to the automatic first "look".
-        stdin = SYNC + "\n" + "".join(r + "\n" + SYNC + "\n" for r in requests)
-        args = [self.narvel, "--json", "--seed", "1", "--savedir", saves]
-        args += [substitute(o, places) for o in self.t.options] + [game]
-        with tempfile.TemporaryFile() as err:
-            proc = subprocess.run(args, input=stdin.encode("utf-8"), stdout=subprocess.PIPE,
-                                  stderr=err, timeout=TIMEOUT, cwd=root)
-            err.seek(0)
-            stderr = err.read().decode("utf-8", "replace")
-        groups = group_answers(proc.stdout.decode("utf-8", "replace"))
+        groups, stderr, status = converse(self.narvel, game, saves, requests,
+                                          [substitute(o, places) for o in self.t.options], cwd=root)
         if not first_is_look:
             groups = groups[1:]
         for index, step in enumerate(steps):
@@ -147,13 +141,13 @@ class Run:
                 self.failures.append("stderr lacks: %r\n--- stderr ---\n%s" % (line, stderr))
         if len(groups) < len(steps):
             self.failures.append("narvel answered %d of %d requests (exit %d)\n--- stderr ---\n%s"
-                                 % (len(groups), len(steps), proc.returncode, stderr[-3000:]))
+                                 % (len(groups), len(steps), status, stderr[-3000:]))
         return not self.failures
 
     def _check(self, step, answer, places):
         if answer is None:
             return
-        got = answer[-1] if answer else {}
+        got = last(answer)
         where = "> " + step["send"]
         if step["check_text"]:
             want = substitute("\n".join(step["text"]), places).rstrip("\n")
@@ -176,6 +170,25 @@ class Run:
             self.failures.append("%s\n--- field %s %s %s ---\ngot: %s\n--- answer ---\n%s"
                                  % (where, name, op, value, json.dumps(have, ensure_ascii=False),
                                     json.dumps(got, ensure_ascii=False)))
+
+
+def converse(narvel, game, saves, requests, options=(), cwd=None, timeout=TIMEOUT):
+    """Runs `narvel --json` once on the game with the requests; answers the answers to each
+    request, those to the automatic first "look" first, the standard error and the exit status."""
+    # The first sync closes the answer to the automatic first "look".
+    stdin = SYNC + "\n" + "".join(r + "\n" + SYNC + "\n" for r in requests)
+    args = [narvel, "--json", "--seed", "1", "--savedir", saves] + list(options) + [game]
+    with tempfile.TemporaryFile() as err:
+        proc = subprocess.run(args, input=stdin.encode("utf-8"), stdout=subprocess.PIPE,
+                              stderr=err, timeout=timeout, cwd=cwd)
+        err.seek(0)
+        stderr = err.read().decode("utf-8", "replace")
+    return group_answers(proc.stdout.decode("utf-8", "replace")), stderr, proc.returncode
+
+
+def last(answer):
+    """The line that closes one request's answer (the command's own), or {} for none."""
+    return answer[-1] if answer else {}
 
 
 def group_answers(stdout):
