@@ -174,7 +174,8 @@ class Run:
 
 def converse(narvel, game, saves, requests, options=(), cwd=None, timeout=TIMEOUT):
     """Runs `narvel --json` once on the game with the requests; answers the answers to each
-    request, those to the automatic first "look" first, the standard error and the exit status."""
+    request, those to the automatic first "look" first, the standard error and the exit status.
+    The last answer is what came after the last sync: empty unless narvel stopped short."""
     # The first sync closes the answer to the automatic first "look".
     stdin = SYNC + "\n" + "".join(r + "\n" + SYNC + "\n" for r in requests)
     args = [narvel, "--json", "--seed", "1", "--savedir", saves] + list(options) + [game]

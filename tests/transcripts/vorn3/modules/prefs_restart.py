@@ -5,14 +5,14 @@ Usage: prefs_restart.py --narvel build/NAME/narvel
 Exit status: 0 when every check passes, 1 otherwise.
 """
 import argparse
-import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-SYNC = '{"query": "__transcript_sync__"}'
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "harness"))
+from transcript import converse, last  # noqa: E402
 
 GAME = r'''
 require "prefs"
@@ -49,23 +49,9 @@ class Session:
 
     def run(self, *commands):
         """Answers' texts, one per command, from one run of the host."""
-        stdin = SYNC + "\n" + "".join(c + "\n" + SYNC + "\n" for c in commands)
-        proc = subprocess.run([self.narvel, "--json", "--seed", "1", "--savedir", self.saves, self.game],
-                              input=stdin.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              timeout=60)
-        groups, current = [], []
-        for line in proc.stdout.decode("utf-8", "replace").split("\n"):
-            try:
-                obj = json.loads(line)
-            except ValueError:
-                continue
-            if isinstance(obj, dict) and obj.get("query") == "__transcript_sync__":
-                groups.append(current)
-                current = []
-            elif isinstance(obj, dict):
-                current.append(obj)
-        texts = [((g[-1].get("text") or "") if g else None) for g in groups[1:]]
-        return [t.rstrip("\n") if isinstance(t, str) else t for t in texts], proc.stderr.decode()
+        groups, stderr, _ = converse(self.narvel, self.game, self.saves, commands, timeout=60)
+        texts = [(last(g).get("text") or "") if g else None for g in groups[1:-1]]
+        return [t.rstrip("\n") if isinstance(t, str) else t for t in texts], stderr
 
     def prefs_file(self):
         path = os.path.join(self.saves, "prefs")

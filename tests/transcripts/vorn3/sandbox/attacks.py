@@ -19,6 +19,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "harness"))
+from transcript import converse, last  # noqa: E402
+
 # The game answers the query "run" with "ok: ..." or "error: ..." for a snippet of Lua.
 MAIN3 = r'''
 room { nam = "main", dsc = "Attack room." }
@@ -111,15 +115,13 @@ def lua_quote(s):
 
 def run_narvel(narvel, place, snippets, extra=()):
     requests = [json.dumps({"query": "run", "args": [place.sub(s)]}) for s in snippets]
-    args = [narvel, "--json", "--seed", "1", "--savedir", place.saves, *extra, place.game]
-    proc = subprocess.run(args, input=("\n".join(requests) + "\n").encode(), stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, timeout=120, cwd=place.root)
-    lines = [json.loads(l) for l in proc.stdout.decode().splitlines() if l.strip()]
+    groups, stderr, _ = converse(narvel, place.game, place.saves, requests, extra, cwd=place.root)
     answers = []
-    for line in lines[1:]:
+    for group in groups[1:-1]:
+        line = last(group)
         result = line.get("result") or [None]
         answers.append(result[0] if result[0] is not None else "query error: %s" % line.get("error"))
-    return answers, proc.stderr.decode("utf-8", "replace")
+    return answers, stderr
 
 
 # (snippet, expected start of the answer); $-names are the prepared folders.

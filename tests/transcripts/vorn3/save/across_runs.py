@@ -6,12 +6,14 @@ run of an updated game (new texts, a new global) loads it too.
 Usage: across_runs.py --narvel PATH. Exit 0 on success, 1 on a failure.
 """
 import argparse
-import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "harness"))
+from transcript import converse, last  # noqa: E402
 
 GAME_V1 = r'''
 global { score = 0, notes = { "start" } }
@@ -42,12 +44,9 @@ GAME_V2 = GAME_V1.replace('dsc = "A room."', 'dsc = "A bright room."').replace(
 
 
 def run(narvel, game, saves, commands):
-    """Runs narvel once with the commands; answers the protocol lines (the first look's first)."""
-    stdin = "".join(c + "\n" for c in commands)
-    proc = subprocess.run([narvel, "--json", "--seed", "1", "--savedir", saves, game],
-                          input=stdin.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=60, cwd=os.path.dirname(game))
-    return [json.loads(line) for line in proc.stdout.decode().splitlines() if line.strip()]
+    """Runs narvel once with the commands; answers each one's answer (the first look's first)."""
+    groups, _, _ = converse(narvel, game, saves, commands, cwd=os.path.dirname(game), timeout=60)
+    return [last(g) for g in groups[:-1]]
 
 
 def write_game(game, text):
