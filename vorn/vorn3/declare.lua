@@ -244,10 +244,13 @@ end
 -- A global set to nil reads as its declared value. The game files give that
 -- again on a load unless the game replaced it meanwhile, or it is a table the
 -- game may have changed; then the value itself is written.
+-- A list given to a global while the game runs is clean until something
+-- changes it, and a clean list writes nothing: it counts as changed from then on.
 local function saved_value(name)
 	local v = rawget(_G, name)
 	local d = declarations[name]
-	if v == nil and (type(d.value) == 'table' or d.value ~= d.initial) then return d.value end
+	if v == nil and (type(d.value) == 'table' or d.value ~= d.initial) then v = d.value end
+	if v ~= d.initial and std.is_obj(v, 'list') and not std.dirty(v) then v:__dirty(true) end
 	return v
 end
 

@@ -216,13 +216,25 @@ local function saved_fields(s)
 	return fields
 end
 
+-- A list put into a variable while the game runs replaces the declared one, but
+-- is clean until something changes it; a list saves only when dirty, so it
+-- counts as changed from then on (or a load would bring the old one back).
+local function mark_assigned_list(v)
+	if std.is_obj(v, 'list') and not std.dirty(v) then v:__dirty(true) end
+end
+
 local function write_fields(s, fp, n)
 	local fields = saved_fields(s)
 	if not fields then return end
 	local vars, ro = rawget(s, '__var') or {}, rawget(s, '__ro') or {}
 	for _, k in ipairs(sorted_keys(fields)) do
 		local v
-		if vars[k] then v = rawget(s, k) else v = ro[k] end
+		if vars[k] then
+			v = rawget(s, k)
+			mark_assigned_list(v)
+		else
+			v = ro[k]
+		end
 		std.save_var(v, fp, n .. std.varname(k))
 	end
 end
