@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Save and load benchmark of vorn3 through the real engine.
 
-For each world size and share of changed objects: generate the world (genworld.py), start
+For each world size and share of changed objects: generate the world (gen_world.py --save), start
 `narvel --json` on it, change the objects, then time the "save" and "load" commands as the
 host sends them (the wall time from sending the command to its answer) and measure the file.
 Prints a Markdown table; each figure is the median of --repeat runs.
@@ -54,7 +54,8 @@ def measure(narvel, objects, changed, repeat):
     try:
         game, saves = os.path.join(root, "game"), os.path.join(root, "saves")
         os.makedirs(saves)
-        subprocess.run([sys.executable, os.path.join(HERE, "genworld.py"), str(objects), game], check=True)
+        subprocess.run([sys.executable, os.path.join(HERE, "..", "gen_world.py"), "--save", str(objects), game],
+                       check=True)
         engine = Engine(narvel, game, saves)
         engine.send("act @bench change %d" % changed)
         path = os.path.join(saves, "bench.sav")
