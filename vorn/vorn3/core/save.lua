@@ -11,7 +11,8 @@ local std = vorn
 local type, pairs, tostring, tonumber = type, pairs, tostring, tonumber
 local string, table, io, os = string, table, io, os
 local compile = rawget(_G, 'loadstring') or load
-local byte = string.byte -- taken before game code could replace it: it tells text from bytecode
+-- taken before game code could replace them: they tell a save from what is none
+local byte, find = string.byte, string.find
 
 local RESERVED = {}
 for w in ([[and break do else elseif end false for function goto if in
@@ -475,6 +476,9 @@ local function compile_save(fname)
 	f:close()
 	if not text then return refuse("Can not read " .. fname) end
 	if byte(text, 1) == 27 then return refuse(fname .. ": not a text save file") end
+	-- every save sets something; an empty file (cut short by a crash) would
+	-- run as a save of nothing and leave a restarted game
+	if not find(text, "%S") then return refuse(fname .. ": empty save file") end
 	local chunk, cerr = compile(text, "@" .. fname)
 	if not chunk then return refuse(cerr) end
 	return chunk
