@@ -101,8 +101,11 @@ int Player::run()
     out(screen_.message("narvel: type a link's number to act on it, two numbers to use one thing on another, "
                         "/help for more.", Tone::notice));
     send_runtime_output_to_log();
-    show_scene(session().start());
-    offer_resume();
+    // The first screen waits for the answer to the offer, so that a resumed
+    // game never shows the numbers of a scene the player is not in.
+    Answer first = session().start();
+    if (!first.errors.empty() || !offer_resume())
+        show_scene(first);
     while (!quitting_) {
         ReadEvent e = reader_.wait(timeout_ms());
         if (e.kind == ReadEvent::Kind::timeout)

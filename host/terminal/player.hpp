@@ -24,7 +24,8 @@ private:
     Session& session() { return game_.session(); }
     void send_runtime_output_to_log();
     void show_scene(const Answer& first);
-    void offer_resume();
+    // True when the player resumed the autosave (and its screen is shown).
+    bool offer_resume();
     void handle_line(const std::string& line);
     void handle_host_command(const std::string& name, const std::string& argument);
     void run_game_command(const std::string& command);

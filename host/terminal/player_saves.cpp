@@ -9,14 +9,16 @@
 
 namespace narvel::terminal {
 
-void Player::offer_resume()
+bool Player::offer_resume()
 {
     std::string path = slot_path(save_dir(), autosave_slot);
     if (!file_exists(path) || !query_true("isEnableSave"))
-        return;
+        return false;
     auto answer = reader_.ask("This game was saved when you last left it. Resume it? [Y/n] ");
-    if (is_yes(answer, true))
-        load(autosave_slot);
+    if (!is_yes(answer, true))
+        return false;
+    load(autosave_slot);
+    return true;
 }
 
 void Player::save(const std::string& slot, bool quiet)

@@ -40,10 +40,12 @@ def test_quit_saves_and_next_start_offers_to_resume():
         t.wait_for(r"Resume it\? \[Y/n\]")
         t.type("")
         t.wait_for(r"^Inventory: key\[\d+\]$")
+        # The first scene, with numbers that would mean nothing, is never shown.
+        assert "A key[" not in t.screen(), t.screen()
         t.step("/quit", r"\[narvel exited 0\]")
     with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
         t.wait_for(r"Resume it\? \[Y/n\]")
-        t.step("n", r"^> ?$")
+        t.step("n", r"A key\[1\] lies on the floor\.")
         t.step("/inv", r"You carry nothing\.")
 
 
