@@ -3,29 +3,14 @@
 -- `onevent` of `narvel`. There is no filter.
 local std = vorn
 
-local input = std.ref '@input' or std.obj { nam = '@input' }
+local input_common = require 'input_common'
 
--- Values up to the first missing one, each in its dump form.
-local function command(word, ...)
-	local out = word
-	for i = 1, select('#', ...) do
-		local v = select(i, ...)
-		if v == nil then break end
-		out = out .. (i == 1 and ' ' or ', ') .. std.dump(v)
-	end
-	return out
-end
+input_common.on_input('event', function(...)
+	return input_common.command('@user_event', ...)
+end)
 
-input.event = function(...)
-	if ... == input then return command('@user_event', select(2, ...)) end
-	return command('@user_event', ...)
-end
-
-std.mod_cmd(function(cmd)
-	if cmd[1] ~= '@user_event' then return end
+input_common.on_command('@user_event', 1, function(value)
 	local narvel = std.ref '@narvel'
-	if not narvel then return nil, false end
-	local text, verdict = std.call(narvel, 'onevent', cmd[2])
-	if text == nil and not verdict then return nil, false end
-	return text, verdict
+	if not narvel then return end
+	return std.call(narvel, 'onevent', value)
 end)

@@ -4,18 +4,7 @@
 -- (the fingers that are down, in the order they went down), never saved.
 local std = vorn
 
-local input = std.ref '@input' or std.obj { nam = '@input' }
-
--- Values up to the first missing one, each in its dump form.
-local function command(word, ...)
-	local out = word
-	for i = 1, select('#', ...) do
-		local v = select(i, ...)
-		if v == nil then break end
-		out = out .. (i == 1 and ' ' or ', ') .. std.dump(v)
-	end
-	return out
-end
+local input_common = require 'input_common'
 
 -- The bridge hands the host's function on; without the bridge ask the host.
 local function finger_pos(id)
@@ -85,29 +74,13 @@ finger = std.obj {
 	end,
 }
 
-input.finger = function(...)
-	local args = { n = select('#', ...), ... }
-	local first = 1
-	if args[1] == input then first = 2 end
-	finger:event(std.unpack(args, first, args.n))
-	if not finger:filter(std.unpack(args, first, args.n)) then return end
-	return command('@finger', std.unpack(args, first, args.n))
-end
-
--- The room's handler first; the world's only when the room's gave nothing.
-local function dispatch(handler, ...)
-	local text, verdict = std.call(std.here(), handler, ...)
-	if text == nil and not verdict then
-		text, verdict = std.call(std.ref 'game', handler, ...)
-	end
-	if text == nil and not verdict then return nil, false end
-	return text, verdict
-end
-
-std.mod_cmd(function(cmd)
-	if cmd[1] ~= '@finger' then return end
-	return dispatch('onfinger', cmd[2], cmd[3], cmd[4], cmd[5], cmd[6], cmd[7])
+input_common.on_input('finger', function(...)
+	finger:event(...)
+	if not finger:filter(...) then return end
+	return input_common.command('@finger', ...)
 end)
+
+input_common.on_command_to_scene('@finger', 6, 'onfinger')
 
 _G.finger = finger
 return finger

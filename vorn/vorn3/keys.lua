@@ -4,22 +4,7 @@
 -- field keys_state (key name -> held down), which is never saved.
 local std = vorn
 
-local function input_object()
-	return std.ref '@input' or std.obj { nam = '@input' }
-end
-
-local input = input_object()
-
--- Values up to the first missing one, each in its dump form.
-local function command(word, ...)
-	local out = word
-	for i = 1, select('#', ...) do
-		local v = select(i, ...)
-		if v == nil then break end
-		out = out .. (i == 1 and ' ' or ', ') .. std.dump(v)
-	end
-	return out
-end
+local input_common = require 'input_common'
 
 -- Left and right keys of a pair share one state.
 local function recorded_name(key)
@@ -47,28 +32,13 @@ keys = std.obj {
 	end,
 }
 
-input.key = function(...)
-	local press, key = ...
-	if press == input then press, key = select(2, ...) end
+input_common.on_input('key', function(press, key)
 	keys:event(press, key)
 	if not keys:filter(press, key) then return end
-	return command('@key', press, key)
-end
-
--- The room's handler first; the world's only when the room's gave nothing.
-local function dispatch(handler, ...)
-	local text, verdict = std.call(std.here(), handler, ...)
-	if text == nil and not verdict then
-		text, verdict = std.call(std.ref 'game', handler, ...)
-	end
-	if text == nil and not verdict then return nil, false end
-	return text, verdict
-end
-
-std.mod_cmd(function(cmd)
-	if cmd[1] ~= '@key' then return end
-	return dispatch('onkey', cmd[2], cmd[3])
+	return input_common.command('@key', press, key)
 end)
+
+input_common.on_command_to_scene('@key', 2, 'onkey')
 
 _G.keys = keys
 return keys
