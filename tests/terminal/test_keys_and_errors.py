@@ -9,6 +9,13 @@ KEYS = os.path.join(GAMES, "keys")
 RED = "\x1b[31m"
 
 
+def crack_the_wall(t):
+    """Clicks the link whose handler fails; answers the screen with its escapes."""
+    t.wait_for(r"crack\[1\]")
+    t.step("1", r"error: .*the wall crumbles")
+    return t.screen(escapes=True)
+
+
 def test_keys_the_game_wants_reach_it():
     with TmuxPlayer(NARVEL, KEYS) as t:
         t.wait_for(r"A workshop\.")
@@ -19,19 +26,15 @@ def test_keys_the_game_wants_reach_it():
 
 def test_errors_are_red_and_the_game_goes_on():
     with TmuxPlayer(NARVEL, KEYS, colours=True) as t:
-        t.wait_for(r"crack\[1\]")
-        t.step("1", r"error: .*the wall crumbles")
-        screen = t.screen(escapes=True)
-        line = [l for l in screen.split("\n") if "the wall crumbles" in l][-1]
+        crack_the_wall(t)
+        line = t.line_with("the wall crumbles", escapes=True)
         assert RED in line, repr(line)
         t.step("/key space", r"You pressed space\.")
 
 
 def test_no_color_means_no_colours():
     with TmuxPlayer(NARVEL, KEYS, colours=False) as t:
-        t.wait_for(r"crack\[1\]")
-        t.step("1", r"error: .*the wall crumbles")
-        screen = t.screen(escapes=True)
+        screen = crack_the_wall(t)
         assert RED not in screen and "\x1b[36m" not in screen, repr(screen)
         # Attributes are no colours: the title stays bold.
         assert "\x1b[1m" in screen, repr(screen)

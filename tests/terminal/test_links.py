@@ -1,7 +1,6 @@
 """Links by number, one thing used on another, plain commands, and lines
 laid out again for a resized terminal."""
 import os
-import re
 
 from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
 
@@ -9,10 +8,9 @@ NARVEL = narvel_from_args()
 LODGE = os.path.join(GAMES, "lodge")
 
 
-def centred_indent(screen, text):
-    lines = [l for l in screen.split("\n") if text in l]
-    assert lines, "no line with %r" % text
-    return len(lines[-1]) - len(lines[-1].lstrip(" "))
+def centred_indent(t, text):
+    line = t.line_with(text)
+    return len(line) - len(line.lstrip(" "))
 
 
 def test_numbers_act_and_use():
@@ -50,10 +48,10 @@ def test_centred_lines_follow_the_width():
         t.wait_for(r"~ The Lodge ~")
         # The text is laid out one column short of the width, so that a full
         # line never makes the terminal wrap.
-        assert centred_indent(t.screen(), "~ The Lodge ~") == (79 - 13) // 2
+        assert centred_indent(t, "~ The Lodge ~") == (79 - 13) // 2
         t.resize(50, 40)
         t.step("/look", r"A quiet hall\.")
-        assert centred_indent(t.screen(), "~ The Lodge ~") == (49 - 13) // 2
+        assert centred_indent(t, "~ The Lodge ~") == (49 - 13) // 2
         t.wait_for(r"^A key\[1\] lies on the floor\. A door\[2\] is shut\. A$")
 
 

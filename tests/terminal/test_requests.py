@@ -31,8 +31,7 @@ def test_restart_from_the_menu_asks_first():
         t.step("/restart", r"from the beginning\? \[y/N\]")
         t.step("", r"^> ?$")
         t.step("/inv", r"^Inventory: key\[6\]$")
-        t.step("/restart", r"from the beginning\? \[y/N\]")
-        t.step("y", r"A key\[1\] lies on the floor\.")
+        t.restart(r"A key\[1\] lies on the floor\.")
 
 
 def test_autosave_request_saves_at_once():

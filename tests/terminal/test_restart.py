@@ -13,8 +13,7 @@ def test_restart_drops_the_old_worlds_sprites():
         t.wait_for(r"A lamp\[2\] stands by the door\.")
         t.step("2", r"No old sprite\.")
         t.step("2", r"The old sprite is still there\.")
-        t.step("/restart", r"\[y/N\]")
-        t.step("y", r"A lamp\[2\] stands by the door\.")
+        t.restart(r"A lamp\[2\] stands by the door\.")
         t.step("2", r"No old sprite\.")
 
 

@@ -9,11 +9,17 @@ NARVEL = narvel_from_args()
 LODGE = os.path.join(GAMES, "lodge")
 
 
+def into_the_yard(t):
+    """Walks into the yard, whose wind starts the timer; answers the offset from before."""
+    t.wait_for(r"Yard\[6\]")
+    at = t.mark()
+    t.type("6")
+    return at
+
+
 def test_ticks_arrive_while_typing():
     with TmuxPlayer(NARVEL, LODGE) as t:
-        t.wait_for(r"Yard\[6\]")
-        at = t.mark()
-        t.type("6")
+        at = into_the_yard(t)
         t.wait_for(r"A windy yard\.", after=at)
         t.type("dan", enter=False)
         t.wait_for(r"The wind blows \(1\)\.", after=at)
@@ -26,9 +32,7 @@ def test_ticks_arrive_while_typing():
 
 def test_ticks_stop_when_the_game_stops_them():
     with TmuxPlayer(NARVEL, LODGE) as t:
-        t.wait_for(r"Yard\[6\]")
-        at = t.mark()
-        t.type("6")
+        at = into_the_yard(t)
         t.wait_for(r"The wind blows \(3\)\.", after=at)
         time.sleep(1.6)
         assert "(4)" not in t.screen(), t.screen()
@@ -36,9 +40,7 @@ def test_ticks_stop_when_the_game_stops_them():
 
 def test_a_loaded_game_ticks_again():
     with TmuxPlayer(NARVEL, LODGE) as t:
-        t.wait_for(r"Yard\[6\]")
-        at = t.mark()
-        t.type("6")
+        at = into_the_yard(t)
         t.wait_for(r"A windy yard\.", after=at)
         t.type("/save yard")
         t.wait_for(r"The wind blows \(3\)\.", after=at)

@@ -114,6 +114,18 @@ class TmuxPlayer:
     def use(self, first, second, expect, timeout=6.0):
         return self.step("%s on %s" % (self.number_of(first), self.number_of(second)), expect, timeout)
 
+    def restart(self, expect, timeout=6.0):
+        """/restart, confirmed: waits for `expect` from the game begun again."""
+        self.step("/restart", r"from the beginning\? \[y/N\]", timeout)
+        return self.step("y", expect, timeout)
+
+    def line_with(self, text, escapes=False):
+        """The last line on the screen that holds `text`."""
+        lines = [l for l in self.screen(escapes).split("\n") if text in l]
+        if not lines:
+            raise AssertionError("no line with %r on the screen:\n%s" % (text, self.screen()))
+        return lines[-1]
+
     def prompt_line(self):
         lines = [l for l in self.screen().split("\n") if l.strip()]
         return lines[-1] if lines else ""
