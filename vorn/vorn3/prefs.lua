@@ -3,6 +3,7 @@
 -- purge. The file is written whenever the game is saved and when it ends,
 -- and read whenever it starts.
 local std = vorn
+local memory_output = require 'memory_output'
 
 local PREFIX = 'std "@prefs"'
 
@@ -19,16 +20,9 @@ end
 -- The object's lines, made in memory so that nothing touches the disk when
 -- a value cannot be written.
 local function contents()
-	local parts = {}
-	local out = {}
-	function out.write(_, ...)
-		for i = 1, select('#', ...) do
-			parts[#parts + 1] = tostring((select(i, ...)))
-		end
-		return out
-	end
+	local out = memory_output()
 	std.obj.save(prefs, out, PREFIX)
-	return table.concat(parts)
+	return out.text()
 end
 
 local function write_file(name, text)

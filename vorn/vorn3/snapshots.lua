@@ -3,6 +3,7 @@
 -- Members: make(name), write(name), exists(name), remove(name), restore(name);
 -- data: snapshot name -> the text of a saved game.
 local std = vorn
+local memory_output = require 'memory_output'
 
 local DEFAULT = 'default'
 
@@ -14,22 +15,6 @@ local function name_of(s, name)
 	if s ~= snapshots then name = s end
 	if name == nil then return DEFAULT end
 	return name
-end
-
--- An output for `save` of the namespace that collects the text in memory.
-local function memory_output()
-	local parts = {}
-	local out = {}
-	function out.write(_, ...)
-		for i = 1, select('#', ...) do
-			parts[#parts + 1] = tostring((select(i, ...)))
-		end
-		return out
-	end
-	function out.flush() return out end
-	function out.close() return true end
-	function out.text() return table.concat(parts) end
-	return out
 end
 
 -- The whole text is made before it replaces the older snapshot, so a save
