@@ -366,6 +366,18 @@ local function write_save(fp)
 	write_objects(static, fp)
 end
 
+-- A save or load comes from the host, not from a line of the game: a check of
+-- the runtime that fails there has no game line to name, and the runtime's
+-- own file and line would only puzzle the player.
+local RUNTIME_DIR = std.getinfo(1, "S").source:match("^@(.*)[/\\]core[/\\][^/\\]*$")
+
+local function without_runtime_position(e)
+	if type(e) ~= 'string' or not RUNTIME_DIR then return e end
+	local src, rest = e:match("^(.-):%d+: (.*)$")
+	if src and src:sub(1, #RUNTIME_DIR) == RUNTIME_DIR then return rest end
+	return e
+end
+
 local function finish_save()
 	busy(false)
 	std.tables = {}
@@ -451,7 +463,7 @@ function std.save(self, fp)
 		ok, e = pcall(write_save, fp)
 	end
 	finish_save()
-	if not ok then error(e, 0) end
+	if not ok then error(without_runtime_position(e), 0) end
 	if failed == false then return nil, false end
 	return std.ref('game'):lastdisp()
 end
@@ -499,10 +511,13 @@ local function run_save(chunk)
 	return ok, e
 end
 
--- Going back must rebuild the world even when the failed save left it not
--- started, which a plain reset would take for a world still fresh.
+-- Set while the world is what a failed load left of it: not started, so a
+-- plain reset would take it for a fresh one and keep it.
+local half_loaded = false
+
+-- Going back must rebuild the world even when the failed save left it not started.
 local function restore(chunk, going_back)
-	if going_back then std.reset('main3.lua') else std:reset() end
+	if going_back or half_loaded then std.reset('main3.lua') else std:reset() end
 	std.ref('game'):__ini()
 	local ok, e = run_save(chunk)
 	if not ok then return false, e end
@@ -539,8 +554,9 @@ function std.load(self, fname)
 	if not ok then
 		-- the save's own error is what the player must see, even if going
 		-- back fails too
-		if backup then pcall(restore, backup, true) end
-		error(e, 0)
+		half_loaded = not (backup and pcall(restore, backup, true))
+		error(without_runtime_position(e), 0)
 	end
+	half_loaded = false
 	return std.ref('game'):lastdisp()
 end
