@@ -15,7 +15,7 @@ void describe(CLI::App& app, Options& o)
     app.add_option("--lang", o.lang, "language code for the game (default: from the locale)");
     app.add_option("--savedir", o.savedir, "folder for saved games (default: per game, under the user's data folder)");
     app.add_option("--seed", o.seed, "fix the random numbers for a repeatable run");
-    app.add_flag("--debug", o.debug, "debug mode: DEBUG is true, errors carry tracebacks");
+    app.add_flag("--debug", o.debug, "debug mode: DEBUG is true, errors carry tracebacks, the terminal player shows what the game prints");
     app.add_flag("--standalone", o.standalone, "run without the sandbox (STANDALONE is true)");
     app.add_flag("--noautosave", o.noautosave, "never save automatically on quit");
     app.add_option("--vorn", o.vorn_dir, "folder of the Lua runtime (default: found beside narvel)")

@@ -10,11 +10,14 @@ namespace {
 // between the values, a line break at the end) and never fails the game,
 // even when the game has closed the handle.
 const char redirect_chunk[] = R"LUA(
-local handle = ...
+local handle, with_stderr = ...
 local tostring, select, pcall = tostring, select, pcall
 local concat = table.concat
 io.output(handle)
 io.stdout = handle
+if with_stderr then
+	io.stderr = handle
+end
 print = function(...)
 	local parts = {}
 	for i = 1, select("#", ...) do
@@ -70,7 +73,8 @@ std::optional<std::string> redirect_runtime_output(lua_State* L, const RuntimeOu
         error = lua::to_text(L, -1);
     } else {
         lua_insert(L, -2);
-        if (lua_pcall(L, 1, 0, 0) != 0)
+        lua_pushboolean(L, target.with_stderr);
+        if (lua_pcall(L, 2, 0, 0) != 0)
             error = lua::to_text(L, -1);
     }
     lua_settop(L, base);

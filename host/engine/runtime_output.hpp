@@ -15,9 +15,13 @@ struct RuntimeOutput {
     enum class Kind { process_stdout, process_stderr, file };
     Kind kind = Kind::process_stdout;
     std::string file; // for Kind::file: appended to, so restarts keep the log
+    // io.stderr too (the runtime's debug lines), for a front-end whose stderr
+    // is the player's screen.
+    bool with_stderr = false;
 };
 
-// Points print, io.write's default output and io.stdout of `L` at the target.
+// Points print, io.write's default output and io.stdout of `L` (and io.stderr
+// when asked) at the target.
 // Answers a message when the target cannot be opened (the output then stays
 // where it was).
 std::optional<std::string> redirect_runtime_output(lua_State* L, const RuntimeOutput& target);

@@ -121,9 +121,10 @@ int Player::run()
     return 0;
 }
 
-// What the runtime prints would land in the middle of the screen, so it goes
-// to a log in the save folder, begun afresh at each start; under --debug it
-// stays on the terminal.
+// What the runtime prints (and its debug lines on stderr) would land in the
+// middle of the screen, so it goes to a log in the save folder, begun afresh
+// at each start; under --debug it stays on the terminal. The game's errors
+// come back in the answers and are shown by the player.
 void Player::send_runtime_output_to_log()
 {
     if (ctx_.options.debug)
@@ -136,6 +137,7 @@ void Player::send_runtime_output_to_log()
     RuntimeOutput& target = session().engine().host().settings.runtime_output;
     target.kind = RuntimeOutput::Kind::file;
     target.file = log;
+    target.with_stderr = true;
 }
 
 void Player::show_scene(const Answer& first)

@@ -1,5 +1,6 @@
-"""Where the runtime's own output goes in the terminal player: a log in the
-save folder (begun afresh at each start), or the terminal under --debug.
+"""Where the runtime's own output (stdout, and its debug lines on stderr)
+goes in the terminal player: a log in the save folder (begun afresh at each
+start), or the terminal under --debug.
 The world's end runs when the player leaves, after the autosave."""
 import os
 
@@ -7,7 +8,7 @@ from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
 
 NARVEL = narvel_from_args()
 CHATTY = os.path.join(GAMES, "chatty")
-PRINTED = ["chatty: started", "chatty:\tring", "chatty: written", "chatty: to stdout"]
+PRINTED = ["chatty: started", "chatty:\tring", "chatty: written", "chatty: to stdout", "chatty: debug line"]
 
 
 def log_of(t):

@@ -21,6 +21,7 @@ obj {
 		print('chatty:', 'ring')
 		io.write('chatty: written\n')
 		io.stdout:write('chatty: to stdout\n')
+		std.dprint('chatty: debug line')
 		return 'Ding.'
 	end,
 }
