@@ -7,6 +7,7 @@ local config = ...
 -- Taken before any game code or bridge file can wrap them.
 local open, rawget, type, select, tostring = io.open, rawget, type, select, tostring
 local xpcall = xpcall
+local sub, gsub = string.sub, string.gsub
 -- On 5.1 and LuaJIT `load` takes no source text, `loadstring` does.
 local compile = rawget(_G, "loadstring") or load
 
@@ -56,9 +57,9 @@ local function results(t)
 end
 
 -- Compiles a file as source text only: a precompiled chunk shipped with a game
--- could crash the interpreter or step outside it. A leading "#" line is kept
--- out as the stand-alone interpreter does, with its line break, so that line
--- numbers stay right.
+-- could crash the interpreter or step outside it. A UTF-8 byte-order mark and
+-- a leading "#" line are kept out as the stand-alone interpreter does, the
+-- line break staying, so that line numbers stay right.
 local function load_text_file(path)
 	local f, why = open(path, "rb")
 	if not f then
@@ -66,14 +67,14 @@ local function load_text_file(path)
 	end
 	local source = f:read("*a") or ""
 	f:close()
-	if source:sub(1, 3) == "\239\187\191" then
-		source = source:sub(4)
+	if sub(source, 1, 3) == "\239\187\191" then
+		source = sub(source, 4)
 	end
-	if source:sub(1, 1) == "\27" then
+	if sub(source, 1, 1) == "\27" then
 		error(tostring(path) .. ": a precompiled chunk is not loaded, only source text", 0)
 	end
-	if source:sub(1, 1) == "#" then
-		source = source:gsub("^[^\n]*", "", 1)
+	if sub(source, 1, 1) == "#" then
+		source = gsub(source, "^[^\n]*", "", 1)
 	end
 	local chunk, message = compile(source, "@" .. path, "t")
 	if not chunk then
