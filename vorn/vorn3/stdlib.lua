@@ -39,6 +39,14 @@ local function is_object(v)
 	return type(v) == 'table' and std.is_obj(v) == true
 end
 
+local function is_room(v)
+	return type(v) == 'table' and std.is_obj(v, 'room')
+end
+
+local function is_player(v)
+	return type(v) == 'table' and std.is_obj(v, 'player')
+end
+
 -- Resolution by reference only (object, name or number). A table is given back as it
 -- is, so the caller's type test reports it; `ref` would raise its own error first.
 local function by_ref(v)
@@ -49,6 +57,19 @@ local function by_ref(v)
 		return nil
 	end
 	return std.ref(v)
+end
+
+-- `v` by reference (`default()` when it is missing) when `valid` holds for it;
+-- otherwise a failure with `msg`, which names the verb.
+local function checked_ref(v, valid, default, msg, lvl)
+	if v == nil then
+		return default()
+	end
+	local o = by_ref(v)
+	if not valid(o) then
+		return fail(msg, v, lvl + 1)
+	end
+	return o
 end
 
 -- The one rule by which verbs take an object: a tag is searched in the current room,
@@ -153,20 +174,8 @@ end
 
 -- Queries ------------------------------------------------------------------------
 
--- A room given by reference (default: the current room); `msg` names the verb.
-local function room_arg(w, msg, lvl)
-	if w == nil then
-		return here()
-	end
-	local r = by_ref(w)
-	if not (type(r) == 'table' and std.is_obj(r, 'room')) then
-		return fail(msg, w, lvl + 1)
-	end
-	return r
-end
-
 function lib.from(w)
-	local r = room_arg(w, "Wrong argument to from(): ", 2)
+	local r = checked_ref(w, is_room, here, "Wrong argument to from(): ", 2)
 	return r and r:from()
 end
 
@@ -183,10 +192,6 @@ local function visit_room(w)
 end
 
 -- Only rooms count visits; any other object was never entered.
-local function is_room(r)
-	return type(r) == 'table' and std.is_obj(r, 'room')
-end
-
 function lib.visits(w)
 	local r = visit_room(w)
 	return is_room(r) and r:visits() or 0
@@ -201,17 +206,10 @@ end
 
 -- A search place: a list (searched at its top level), or an object by reference.
 local function search_place(wh, msg, lvl)
-	if wh == nil then
-		return here()
-	end
 	if is_list(wh) then
 		return wh
 	end
-	local o = by_ref(wh)
-	if not is_object(o) then
-		return fail(msg, wh, lvl + 1)
-	end
-	return o
+	return checked_ref(wh, is_object, here, msg, lvl + 1)
 end
 
 function lib.seen(w, wh)
@@ -229,19 +227,13 @@ function lib.lookup(w, wh)
 end
 
 function lib.ways(w)
-	local r = room_arg(w, "Wrong 2-nd argument to ways(): ", 2)
+	local r = checked_ref(w, is_room, here, "Wrong 2-nd argument to ways(): ", 2)
 	return r and r.way
 end
 
 function lib.objs(w)
-	if w == nil then
-		return here().obj
-	end
-	local o = by_ref(w)
-	if not is_object(o) then
-		return fail("Wrong 2-nd argument to objs(): ", w, 2)
-	end
-	return o.obj
+	local o = checked_ref(w, is_object, here, "Wrong 2-nd argument to objs(): ", 2)
+	return o and o.obj
 end
 
 function lib.inspect(w)
@@ -293,25 +285,13 @@ function lib.live(w)
 	end
 end
 
--- A player given by reference (default: the current one).
-local function player_arg(p, msg, lvl)
-	if p == nil then
-		return me()
-	end
-	local o = by_ref(p)
-	if not (type(o) == 'table' and std.is_obj(o, 'player')) then
-		return fail(msg, p, lvl + 1)
-	end
-	return o
-end
-
 function lib.player_moved(p)
-	local o = player_arg(p, "Wrong argument to player_moved(): ", 2)
+	local o = checked_ref(p, is_player, me, "Wrong argument to player_moved(): ", 2)
 	return o and o:moved()
 end
 
 function lib.inv(p)
-	local o = player_arg(p, "Wrong argument to inv(): ", 2)
+	local o = checked_ref(p, is_player, me, "Wrong argument to inv(): ", 2)
 	return o and o:inventory()
 end
 
@@ -368,16 +348,19 @@ local function move_player(o, t, lvl)
 	return o
 end
 
-local function place(w, wh, lvl)
+-- `place` takes the object out of everywhere it was; `put` leaves it there too.
+local function place(w, wh, lvl, stays_where_it_was)
 	local o = resolve(w, lvl + 1)
 	local t = o and place_target(wh, lvl + 1)
 	if not t then
 		return o
 	end
-	if std.is_obj(o, 'player') then
+	if is_player(o) then
 		return move_player(o, t, lvl + 1)
 	end
-	o:remove()
+	if not stays_where_it_was then
+		o:remove()
+	end
 	add_to(o, t)
 	return o
 end
@@ -387,16 +370,7 @@ function lib.place(w, wh)
 end
 
 function lib.put(w, wh)
-	local o = resolve(w, 2)
-	local t = o and place_target(wh, 2)
-	if not t then
-		return o
-	end
-	if std.is_obj(o, 'player') then
-		return move_player(o, t, 2)
-	end
-	add_to(o, t)
-	return o
+	return place(w, wh, 2, true)
 end
 
 local function count(o, kind)
@@ -499,7 +473,7 @@ end
 
 function lib.change_pl(p)
 	local o = by_ref(p)
-	if not (type(o) == 'table' and std.is_obj(o, 'player')) then
+	if not is_player(o) then
 		return fail("Wrong parameter to game:set_pl(): ", p, 2)
 	end
 	return world():set_pl(o)
