@@ -542,6 +542,11 @@ local function backup_of_running_game()
 	if ok then return compile(table.concat(parts), "=(running game)") end
 end
 
+local function went_back(backup)
+	local called, ok = pcall(restore, backup, true)
+	return called and ok
+end
+
 function std.load(self, fname)
 	if self ~= std then fname = self end
 	local chunk = compile_save(fname)
@@ -554,7 +559,7 @@ function std.load(self, fname)
 	if not ok then
 		-- the save's own error is what the player must see, even if going
 		-- back fails too
-		half_loaded = not (backup and pcall(restore, backup, true))
+		half_loaded = not (backup and went_back(backup))
 		error(without_runtime_position(e), 0)
 	end
 	half_loaded = false
