@@ -103,6 +103,19 @@ local function on_object(w, method, ...)
 	end
 end
 
+-- Calls a method of the world about every live object (`w` missing) or about the
+-- object `w` names.
+local function on_world(method, w)
+	local g = world()
+	if w == nil then
+		return g[method](g)
+	end
+	local o = resolve(w, 3)
+	if o then
+		return g[method](g, o)
+	end
+end
+
 function lib.object(w)
 	return resolve(w, 2)
 end
@@ -276,13 +289,7 @@ function lib.actions(w, kind, v)
 end
 
 function lib.live(w)
-	if w == nil then
-		return world():live()
-	end
-	local o = resolve(w, 2)
-	if o then
-		return world():live(o)
-	end
+	return on_world('live', w)
 end
 
 function lib.player_moved(p)
@@ -462,13 +469,7 @@ function lib.lifeon(w, pos)
 end
 
 function lib.lifeoff(w)
-	if w == nil then
-		return world():lifeoff()
-	end
-	local o = resolve(w, 2)
-	if o then
-		return world():lifeoff(o)
-	end
+	return on_world('lifeoff', w)
 end
 
 function lib.change_pl(p)
