@@ -8,10 +8,8 @@
 namespace narvel {
 
 namespace embedded {
-extern const char boot_vorn3[];
-extern const unsigned long boot_vorn3_size;
-extern const char boot_vorn2[];
-extern const unsigned long boot_vorn2_size;
+extern const char boot_script[];
+extern const unsigned long boot_script_size;
 } // namespace embedded
 
 namespace {
@@ -138,14 +136,10 @@ std::optional<std::string> Engine::protected_call(int nargs, int base)
 
 std::optional<std::string> Engine::boot(Generation generation, const std::string& main_file)
 {
-    const char* source = generation == Generation::vorn3 ? embedded::boot_vorn3 : embedded::boot_vorn2;
-    size_t size = generation == Generation::vorn3 ? embedded::boot_vorn3_size : embedded::boot_vorn2_size;
-    const char* name = generation == Generation::vorn3 ? "=boot/vorn3.lua" : "=boot/vorn2.lua";
-
     if (auto why = redirect_runtime_output(L_, host_.settings.runtime_output))
         return "cannot send the game's output there: " + *why;
     int base = lua_gettop(L_);
-    if (luaL_loadbuffer(L_, source, size, name) != 0) {
+    if (luaL_loadbuffer(L_, embedded::boot_script, embedded::boot_script_size, "=boot/boot.lua") != 0) {
         std::string message = lua::to_text(L_, -1);
         lua_settop(L_, base);
         return message;
@@ -157,6 +151,8 @@ std::optional<std::string> Engine::boot(Generation generation, const std::string
     lua_setfield(L_, -2, "game");
     lua::push(L_, main_file);
     lua_setfield(L_, -2, "main");
+    lua::push(L_, std::string(generation == Generation::vorn3 ? "vorn3" : "vorn2"));
+    lua_setfield(L_, -2, "generation");
     if (auto error = protected_call(1, base + 1)) {
         lua_settop(L_, base);
         return error;

@@ -1,5 +1,6 @@
--- Boot script of the vorn3 generation. The host runs it with a table of
--- folders ({ vorn = ..., game = ..., main = "main3.lua" }) after defining its
+-- Boot script of both runtime generations. The host runs it with a table of
+-- folders and the generation ({ vorn = ..., game = ..., main = "main3.lua",
+-- generation = "vorn3" }, or "main.lua" and "vorn2") after defining its
 -- native functions; it answers the driver table that every front-end uses.
 -- The host calls each driver function in a protected call.
 local config = ...
@@ -11,7 +12,7 @@ local sub, gsub = string.sub, string.gsub
 -- On 5.1 and LuaJIT `load` takes no source text, `loadstring` does.
 local compile = rawget(_G, "loadstring") or load
 
-local core_dir = config.vorn .. "/vorn3"
+local core_dir = config.vorn .. "/" .. config.generation
 local bridge_files = { "gui", "paths", "sound", "sprites", "timer" }
 
 -- The queries asked after every command, in this order. Fading and sound come
@@ -95,7 +96,7 @@ end
 local function load_runtime()
 	run_file(core_dir .. "/vorn.lua")
 	if type(global("vorn")) ~= "table" then
-		error("the vorn3 core (" .. core_dir .. "/vorn.lua) defined no namespace `vorn`", 0)
+		error("the " .. config.generation .. " core (" .. core_dir .. "/vorn.lua) defined no namespace `vorn`", 0)
 	end
 	for _, name in ipairs(bridge_files) do
 		local file = core_dir .. "/ext/" .. name .. ".lua"
@@ -104,6 +105,13 @@ local function load_runtime()
 		end
 	end
 end
+
+-- The world's initialisation differs between the generations.
+local init_world = {
+	vorn3 = function(vorn) vorn("game"):__ini() end,
+	-- ini answers the game's introduction; the first "look" shows the scene.
+	vorn2 = function() global("game"):ini() end,
+}
 
 local driver = {}
 
@@ -115,7 +123,7 @@ function driver.start()
 	local vorn = global("vorn")
 	vorn:init()
 	run_file(config.main)
-	vorn("game"):__ini()
+	init_world[config.generation](vorn)
 	return driver.cmd("look")
 end
 
