@@ -19,8 +19,13 @@ local function operation(fn)
 	end
 end
 
-local function store_now(flag)
-	if flag == true then native() end
+-- Every change is reported before and after; with `now` it is stored at once.
+local function change(before, after, now, ...)
+	say(before)
+	native(...)
+	if now == true then native() end
+	say(after)
+	return 0
 end
 
 api.init = operation(function()
@@ -36,50 +41,30 @@ api.init = operation(function()
 end)
 
 api.setAchievement = operation(function(name, now)
-	say("Setting achievement '" .. tostring(name) .. "'...")
-	native(name)
-	store_now(now)
-	say 'Achievement set.'
-	return 0
+	return change("Setting achievement '" .. tostring(name) .. "'...", 'Achievement set.', now, name)
 end)
 
 api.setAchievementProgress = operation(function(name, current, max, now)
-	say("Setting achievement progress '" .. tostring(name) .. "', "
-		.. tostring(current) .. ' of ' .. tostring(max) .. '...')
-	native(name, current, max)
-	store_now(now)
-	say 'Achievement progress set.'
-	return 0
+	return change("Setting achievement progress '" .. tostring(name) .. "', "
+		.. tostring(current) .. ' of ' .. tostring(max) .. '...',
+		'Achievement progress set.', now, name, current, max)
 end)
 
 api.setStat = operation(function(name, value, now)
-	say("Setting stat '" .. tostring(name) .. "' to " .. tostring(value) .. '...')
-	native(name, value)
-	store_now(now)
-	say 'Stat set.'
-	return 0
+	return change("Setting stat '" .. tostring(name) .. "' to " .. tostring(value) .. '...',
+		'Stat set.', now, name, value)
 end)
 
 api.store = operation(function()
-	say 'Storing...'
-	native()
-	say 'Done.'
-	return 0
+	return change('Storing...', 'Done.')
 end)
 
 api.clearAchievement = operation(function(name, now)
-	say("Clearing achievement '" .. tostring(name) .. "'...")
-	native(name)
-	store_now(now)
-	say 'Achievement cleared.'
-	return 0
+	return change("Clearing achievement '" .. tostring(name) .. "'...", 'Achievement cleared.', now, name)
 end)
 
 api.resetAll = operation(function()
-	say 'Resetting all achievements...'
-	native()
-	say 'Done.'
-	return 0
+	return change('Resetting all achievements...', 'Done.')
 end)
 
 local function copy_to_clipboard(text)
