@@ -11,6 +11,8 @@
 -- music_playing, playing, pan, vol, music_callback.
 local std = vorn
 
+local handle_object = require 'host_handles'
+
 local narvel = std.ref '@narvel'
 
 -- Drops a leading receiver so that both call forms agree.
@@ -135,24 +137,9 @@ end
 -- Nothing of a sound goes into a saved game.
 function sound_methods.__save() end
 
-local function free_when_collected(sound, handle)
-	local free = narvel_sound_free
-	if not free then return end
-	if std.newproxy then
-		local proxy = std.newproxy(true)
-		getmetatable(proxy).__gc = function() free(handle) end
-		rawset(sound, '__gc_proxy', proxy)
-	else
-		getmetatable(sound).__gc = function() free(handle) end
-	end
-end
-
 local function sound_object(handle)
 	if not handle then return end
-	-- a fresh metatable each: under 5.4 __gc must be present when it is set
-	local mt = { __index = sound_methods, __tostring = sound_methods.__tostring, __gc = false }
-	local s = setmetatable({ handle = handle }, mt)
-	free_when_collected(s, handle)
+	local s = handle_object(sound_methods, handle, narvel_sound_free)
 	held[#held + 1] = s
 	return s
 end

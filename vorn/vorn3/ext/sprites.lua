@@ -42,24 +42,7 @@ if host 'busy' then std.busy = host 'busy' end
 ------------------------------------------------------------------------
 -- Handles freed by the host when their object is collected
 
-local function free_when_collected(o, free, handle)
-	if not free then return end
-	if std.newproxy then
-		local proxy = std.newproxy(true)
-		getmetatable(proxy).__gc = function() free(handle) end
-		rawset(o, '__gc_proxy', proxy)
-	else
-		getmetatable(o).__gc = function() free(handle) end
-	end
-end
-
-local function handle_object(methods, handle, free)
-	-- a fresh metatable each: under 5.4 __gc must be present when it is set
-	local mt = { __index = methods, __tostring = methods.__tostring, __gc = false }
-	local o = setmetatable({ handle = handle }, mt)
-	free_when_collected(o, free, handle)
-	return o
-end
+local handle_object = require 'host_handles'
 
 local function handle_of(v)
 	if type(v) == 'table' and v.handle then return v.handle end
