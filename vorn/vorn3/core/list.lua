@@ -26,15 +26,8 @@ std.list = list
 -- Lists hold their elements as raw positions; missing members come from the class.
 list.__index = list
 
-function list:__dirty(v)
-	if v == nil then
-		return rawget(self, "__dirty_flag")
-	end
-	if std.game then
-		rawset(self, "__dirty_flag", v)
-	end
-	return self
-end
+-- A list keeps its changed flag as an object does.
+list.__dirty = rawget(std.obj, "__dirty")
 
 local function mark_dirty(self)
 	if std.game then
