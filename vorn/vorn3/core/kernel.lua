@@ -376,6 +376,17 @@ set("pget", function()
 	return ctx and ctx.txt
 end)
 
+-- Appends the texts among the values to `parts`; other values are passed over.
+local function add_texts(parts, ...)
+	for i = 1, select("#", ...) do
+		local s = select(i, ...)
+		if type(s) == "string" then
+			parts[#parts + 1] = s
+		end
+	end
+	return parts
+end
+
 set("cat", function(v, ...)
 	if v == nil or v == false then
 		return nil
@@ -384,24 +395,11 @@ set("cat", function(v, ...)
 		err("Wrong parameter to std.cat: " .. tostring(v), 2)
 		v = tostring(v)
 	end
-	local parts = { v }
-	for i = 1, select("#", ...) do
-		local s = select(i, ...)
-		if type(s) == "string" then
-			parts[#parts + 1] = s
-		end
-	end
-	return table.concat(parts)
+	return table.concat(add_texts({ v }, ...))
 end)
 
 set("par", function(sep, ...)
-	local parts = {}
-	for i = 1, select("#", ...) do
-		local s = select(i, ...)
-		if type(s) == "string" then
-			parts[#parts + 1] = s
-		end
-	end
+	local parts = add_texts({}, ...)
 	if #parts == 0 then
 		return nil
 	end
