@@ -33,6 +33,24 @@ end
 ------------------------------------------------------------------------
 -- Groups
 
+-- Puts fn(group), or the group when fn gives nothing, in place of the group
+-- s:sub(first, last); answers where the text after it starts.
+local function replace_group(out, s, pos, first, last, fn)
+	local g = s:sub(first, last)
+	local r = fn(g)
+	if r == nil or r == false then r = g end
+	out[#out + 1] = s:sub(pos, first - 1)
+	out[#out + 1] = std.tostr(r)
+	return last + 1
+end
+
+-- s itself when no group was replaced, else the pieces and the rest of s.
+local function joined(out, s, pos)
+	if pos == 1 then return s end
+	out[#out + 1] = s:sub(pos)
+	return table.concat(out)
+end
+
 -- Replaces every innermost group "{...}" (non-empty, no unescaped brace
 -- inside) by fn(group); a result of nothing keeps the group.
 local function for_each_xref(s, fn)
@@ -47,19 +65,12 @@ local function for_each_xref(s, fn)
 			open, i = j, j + 1
 		else
 			if open and j > open + 1 then
-				local g = s:sub(open, j)
-				local r = fn(g)
-				if r == nil or r == false then r = g end
-				out[#out + 1] = s:sub(pos, open - 1)
-				out[#out + 1] = std.tostr(r)
-				pos = j + 1
+				pos = replace_group(out, s, pos, open, j, fn)
 			end
 			open, i = nil, j + 1
 		end
 	end
-	if pos == 1 then return s end
-	out[#out + 1] = s:sub(pos)
-	return table.concat(out)
+	return joined(out, s, pos)
 end
 
 function std.for_each_xref(...)
@@ -83,12 +94,7 @@ local function for_each_xref_outer(s, fn)
 			if depth > 0 then
 				depth = depth - 1
 				if depth == 0 then
-					local g = s:sub(start, j)
-					local r = fn(g)
-					if r == nil or r == false then r = g end
-					out[#out + 1] = s:sub(pos, start - 1)
-					out[#out + 1] = std.tostr(r)
-					pos = j + 1
+					pos = replace_group(out, s, pos, start, j, fn)
 				end
 			end
 			i = j + 1
@@ -97,9 +103,7 @@ local function for_each_xref_outer(s, fn)
 	if depth > 0 then
 		std.err("Unpaired '{' in:" .. s, 3)
 	end
-	if pos == 1 then return s end
-	out[#out + 1] = s:sub(pos)
-	return table.concat(out)
+	return joined(out, s, pos)
 end
 
 function std.for_each_xref_outer(...)
