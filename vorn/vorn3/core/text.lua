@@ -33,6 +33,19 @@ end
 ------------------------------------------------------------------------
 -- Groups
 
+-- The unescaped brace of s after the position `last`: its position and byte.
+-- `for j, c in next_brace, s, 0` walks them all.
+local function next_brace(s, last)
+	local i = last + 1
+	while true do
+		local j = s:find('[\\{}]', i)
+		if not j then return end
+		local c = s:byte(j)
+		if c ~= BACKSLASH then return j, c end
+		i = j + 2
+	end
+end
+
 -- Puts fn(group), or the group when fn gives nothing, in place of the group
 -- s:sub(first, last); answers where the text after it starts.
 local function replace_group(out, s, pos, first, last, fn)
@@ -54,20 +67,15 @@ end
 -- Replaces every innermost group "{...}" (non-empty, no unescaped brace
 -- inside) by fn(group); a result of nothing keeps the group.
 local function for_each_xref(s, fn)
-	local out, pos, open, i = {}, 1, nil, 1
-	while true do
-		local j = s:find('[\\{}]', i)
-		if not j then break end
-		local c = s:byte(j)
-		if c == BACKSLASH then
-			i = j + 2
-		elseif c == OPEN then
-			open, i = j, j + 1
+	local out, pos, open = {}, 1, nil
+	for j, c in next_brace, s, 0 do
+		if c == OPEN then
+			open = j
 		else
 			if open and j > open + 1 then
 				pos = replace_group(out, s, pos, open, j, fn)
 			end
-			open, i = nil, j + 1
+			open = nil
 		end
 	end
 	return joined(out, s, pos)
@@ -80,24 +88,16 @@ end
 -- Replaces every outermost balanced group by fn(group). The scan goes on
 -- after the group it replaced, never into what fn gave back.
 local function for_each_xref_outer(s, fn)
-	local out, pos, depth, start, i = {}, 1, 0, nil, 1
-	while true do
-		local j = s:find('[\\{}]', i)
-		if not j then break end
-		local c = s:byte(j)
-		if c == BACKSLASH then
-			i = j + 2
-		elseif c == OPEN then
+	local out, pos, depth, start = {}, 1, 0, nil
+	for j, c in next_brace, s, 0 do
+		if c == OPEN then
 			if depth == 0 then start = j end
-			depth, i = depth + 1, j + 1
-		else
-			if depth > 0 then
-				depth = depth - 1
-				if depth == 0 then
-					pos = replace_group(out, s, pos, start, j, fn)
-				end
+			depth = depth + 1
+		elseif depth > 0 then
+			depth = depth - 1
+			if depth == 0 then
+				pos = replace_group(out, s, pos, start, j, fn)
 			end
-			i = j + 1
 		end
 	end
 	if depth > 0 then
@@ -112,22 +112,14 @@ end
 
 -- The characters of s outside any nested group.
 local function top_level(s)
-	local out, pos, depth, i = {}, 1, 0, 1
-	while true do
-		local j = s:find('[\\{}]', i)
-		if not j then break end
-		local c = s:byte(j)
-		if c == BACKSLASH then
-			i = j + 2
-		elseif c == OPEN then
+	local out, pos, depth = {}, 1, 0
+	for j, c in next_brace, s, 0 do
+		if c == OPEN then
 			if depth == 0 then out[#out + 1] = s:sub(pos, j - 1) end
-			depth, i = depth + 1, j + 1
-		else
-			if depth > 0 then
-				depth = depth - 1
-				if depth == 0 then pos = j + 1 end
-			end
-			i = j + 1
+			depth = depth + 1
+		elseif depth > 0 then
+			depth = depth - 1
+			if depth == 0 then pos = j + 1 end
 		end
 	end
 	if depth == 0 then out[#out + 1] = s:sub(pos) end
