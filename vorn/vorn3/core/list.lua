@@ -252,16 +252,22 @@ function list:replace(item, new)
 	return nil
 end
 
+-- The elements as they stand now: a walk over them is not disturbed by the
+-- changes it makes to the list.
+local function elements_of(l)
+	local items = {}
+	for i = 1, #l do
+		items[i] = l[i]
+	end
+	return items
+end
+
 function list:cat(other, pos)
 	if not is_obj(other, "list") then
 		err("Wrong argument to list:cat(): " .. tostring(other), 2)
 		return self
 	end
-	local items = {}
-	for i = 1, #other do
-		items[i] = other[i]
-	end
-	for _, o in ipairs(items) do
+	for _, o in ipairs(elements_of(other)) do
 		if pos then
 			self:add(o, pos)
 			pos = pos + 1
@@ -284,11 +290,7 @@ function list:for_each(fn, ...)
 		err("Wrong parameter to list:for_each: " .. tostring(fn), 2)
 		return nil
 	end
-	local items = {}
-	for i = 1, #self do
-		items[i] = self[i]
-	end
-	for _, o in ipairs(items) do
+	for _, o in ipairs(elements_of(self)) do
 		local a, b = fn(o, ...)
 		if a ~= nil or b ~= nil then
 			return a, b
