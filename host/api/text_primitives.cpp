@@ -43,6 +43,15 @@ size_t next_mark(const char* s, size_t len, size_t i)
     return i;
 }
 
+// The position of the next brace at or after i that no backslash escapes, or
+// len or more.
+size_t next_brace(const char* s, size_t len, size_t i)
+{
+    for (i = next_mark(s, len, i); i < len && s[i] == backslash; i = next_mark(s, len, i + 2)) {
+    }
+    return i;
+}
+
 const char* checked_text(lua_State* L, int idx, size_t* len)
 {
     if (lua_type(L, idx) != LUA_TSTRING)
@@ -204,11 +213,7 @@ NARVEL_LUA_FUNCTION(top_level)
     luaL_Buffer b;
     luaL_buffinit(L, &b);
     size_t pos = 0, depth = 0;
-    for (size_t j = next_mark(s, len, 0); j < len; j = next_mark(s, len, j)) {
-        if (s[j] == backslash) {
-            j += 2;
-            continue;
-        }
+    for (size_t j = next_brace(s, len, 0); j < len; j = next_brace(s, len, j + 1)) {
         if (s[j] == open_brace) {
             if (depth == 0)
                 luaL_addlstring(&b, s + pos, j - pos);
@@ -216,7 +221,6 @@ NARVEL_LUA_FUNCTION(top_level)
         } else if (depth > 0 && --depth == 0) {
             pos = j + 1;
         }
-        ++j;
     }
     if (depth == 0)
         luaL_addlstring(&b, s + pos, len - pos);
@@ -228,33 +232,28 @@ NARVEL_LUA_FUNCTION(top_level)
 // Groups
 
 // Innermost groups: a "{", at least one byte and no unescaped brace, a "}".
-NARVEL_LUA_FUNCTION(for_each_xref)
+// add_group(b, open, close) adds what stands for the group at those braces;
+// the text at index 1 is the result as it is when there is no group.
+template <typename AddGroup>
+int replace_innermost(lua_State* L, const char* s, size_t len, AddGroup add_group)
 {
-    size_t len = 0;
-    const char* s = checked_text(L, 1, &len);
-    const int fn = 2, tostr = 3;
     luaL_Buffer b;
     luaL_buffinit(L, &b);
     size_t pos = 0, open = 0;
     bool in_group = false, replaced = false;
-    for (size_t j = next_mark(s, len, 0); j < len; j = next_mark(s, len, j)) {
-        if (s[j] == backslash) {
-            j += 2;
-            continue;
-        }
+    for (size_t j = next_brace(s, len, 0); j < len; j = next_brace(s, len, j + 1)) {
         if (s[j] == open_brace) {
             open = j;
             in_group = true;
         } else {
             if (in_group && j > open + 1) {
                 luaL_addlstring(&b, s + pos, open - pos);
-                add_replacement(L, &b, fn, tostr, s + open, j + 1 - open);
+                add_group(&b, open, j);
                 pos = j + 1;
                 replaced = true;
             }
             in_group = false;
         }
-        ++j;
     }
     if (!replaced) {
         lua_settop(L, 1);
@@ -263,6 +262,16 @@ NARVEL_LUA_FUNCTION(for_each_xref)
     luaL_addlstring(&b, s + pos, len - pos);
     luaL_pushresult(&b);
     return 1;
+}
+
+NARVEL_LUA_FUNCTION(for_each_xref)
+{
+    size_t len = 0;
+    const char* s = checked_text(L, 1, &len);
+    const int fn = 2, tostr = 3;
+    return replace_innermost(L, s, len, [L, s](luaL_Buffer* b, size_t open, size_t close) {
+        add_replacement(L, b, fn, tostr, s + open, close + 1 - open);
+    });
 }
 
 // Outermost balanced groups; the scan goes on after each group, never into
@@ -276,11 +285,7 @@ NARVEL_LUA_FUNCTION(for_each_xref_outer)
     luaL_buffinit(L, &b);
     size_t pos = 0, start = 0, depth = 0;
     bool replaced = false;
-    for (size_t j = next_mark(s, len, 0); j < len; j = next_mark(s, len, j)) {
-        if (s[j] == backslash) {
-            j += 2;
-            continue;
-        }
+    for (size_t j = next_brace(s, len, 0); j < len; j = next_brace(s, len, j + 1)) {
         if (s[j] == open_brace) {
             if (depth++ == 0)
                 start = j;
@@ -290,7 +295,6 @@ NARVEL_LUA_FUNCTION(for_each_xref_outer)
             pos = j + 1;
             replaced = true;
         }
-        ++j;
     }
     if (replaced) {
         luaL_addlstring(&b, s + pos, len - pos);
@@ -338,36 +342,9 @@ NARVEL_LUA_FUNCTION(hide_refs)
     const char* delim = checked_text(L, 3, &delim_len);
     const int refs = 2;
     size_t count = lua::raw_len(L, refs);
-    luaL_Buffer b;
-    luaL_buffinit(L, &b);
-    size_t pos = 0, open = 0;
-    bool in_group = false, replaced = false;
-    for (size_t j = next_mark(s, len, 0); j < len; j = next_mark(s, len, j)) {
-        if (s[j] == backslash) {
-            j += 2;
-            continue;
-        }
-        if (s[j] == open_brace) {
-            open = j;
-            in_group = true;
-        } else {
-            if (in_group && j > open + 1) {
-                luaL_addlstring(&b, s + pos, open - pos);
-                hide_one(L, &b, refs, &count, s + open + 1, j - open - 1, delim, delim_len);
-                pos = j + 1;
-                replaced = true;
-            }
-            in_group = false;
-        }
-        ++j;
-    }
-    if (!replaced) {
-        lua_settop(L, 1);
-        return 1;
-    }
-    luaL_addlstring(&b, s + pos, len - pos);
-    luaL_pushresult(&b);
-    return 1;
+    return replace_innermost(L, s, len, [&](luaL_Buffer* b, size_t open, size_t close) {
+        hide_one(L, b, refs, &count, s + open + 1, close - open - 1, delim, delim_len);
+    });
 }
 
 const luaL_Reg functions[] = {
