@@ -1,6 +1,7 @@
 // Mouse and finger functions. The pointer and the fingers are what the
 // front-end last reported with a raw event (engine/session.cpp).
 #include "api/api.hpp"
+#include "api/arguments.hpp"
 #include "core/input_devices.hpp"
 #include "engine/host_context.hpp"
 #include "lua/binding.hpp"
@@ -12,12 +13,6 @@ namespace narvel::api {
 namespace {
 
 InputDevices& devices(lua_State* L) { return lua::context(L).devices(); }
-
-void drop_receiver(lua_State* L)
-{
-    if (lua_istable(L, 1))
-        lua_remove(L, 1);
-}
 
 // narvel_mouse_pos([x, y]): moves the pointer when given; answers x, y.
 NARVEL_LUA_FUNCTION(mouse_pos)

@@ -5,9 +5,9 @@
 #include "api/pixels.hpp"
 
 #include "api/api.hpp"
+#include "api/arguments.hpp"
 #include "lua/binding.hpp"
 
-#include <cmath>
 #include <new>
 
 namespace narvel::api {
@@ -21,11 +21,6 @@ PixelBuffer& self(lua_State* L)
 {
     auto* h = static_cast<Handle*>(luaL_checkudata(L, 1, metatable_name));
     return **h;
-}
-
-int whole(lua_State* L, int idx, int fallback = 0)
-{
-    return lua_isnumber(L, idx) ? static_cast<int>(std::floor(lua_tonumber(L, idx))) : fallback;
 }
 
 uint8_t channel(lua_State* L, int idx, int fallback)

@@ -2,29 +2,16 @@
 // what plays them; whether a channel plays follows the sound requests the
 // session carries out after each command (core/sound_mixer.hpp).
 #include "api/api.hpp"
+#include "api/arguments.hpp"
 #include "core/sound_mixer.hpp"
 #include "engine/host_context.hpp"
 #include "lua/binding.hpp"
-
-#include <cmath>
 
 namespace narvel::api {
 
 namespace {
 
 SoundMixer& mixer(lua_State* L) { return lua::context(L).sound(); }
-
-// Accepts calls as methods of `narvel` as well as plain calls.
-void drop_receiver(lua_State* L)
-{
-    if (lua_istable(L, 1))
-        lua_remove(L, 1);
-}
-
-int int_arg(lua_State* L, int idx, int fallback)
-{
-    return lua_isnumber(L, idx) ? static_cast<int>(std::floor(lua_tonumber(L, idx))) : fallback;
-}
 
 // narvel_sound_load(file): a handle, or nil when the file cannot be read.
 NARVEL_LUA_FUNCTION(sound_load)
@@ -52,8 +39,8 @@ NARVEL_LUA_FUNCTION(sound_load_mem)
         lua_pushnil(L);
         return 1;
     }
-    std::string source = "mem:" + std::to_string(int_arg(L, 1, 22050)) + "x"
-        + std::to_string(int_arg(L, 2, 1)) + ":" + std::to_string(lua::raw_len(L, 3));
+    std::string source = "mem:" + std::to_string(whole(L, 1, 22050)) + "x"
+        + std::to_string(whole(L, 2, 1)) + ":" + std::to_string(lua::raw_len(L, 3));
     lua::push(L, mixer(L).load(source));
     return 1;
 }
@@ -75,7 +62,7 @@ NARVEL_LUA_FUNCTION(sounds_free)
 NARVEL_LUA_FUNCTION(sound_channel)
 {
     drop_receiver(L);
-    lua_pushboolean(L, mixer(L).channel_playing(int_arg(L, 1, -1)));
+    lua_pushboolean(L, mixer(L).channel_playing(whole(L, 1, -1)));
     return 1;
 }
 
@@ -85,7 +72,7 @@ NARVEL_LUA_FUNCTION(sound_volume)
     drop_receiver(L);
     std::optional<int> v;
     if (lua_isnumber(L, 1))
-        v = int_arg(L, 1, 127);
+        v = whole(L, 1, 127);
     lua::push_whole(L, mixer(L).volume(v));
     return 1;
 }
@@ -93,7 +80,7 @@ NARVEL_LUA_FUNCTION(sound_volume)
 NARVEL_LUA_FUNCTION(sound_panning)
 {
     drop_receiver(L);
-    mixer(L).panning(int_arg(L, 1, -1), int_arg(L, 2, 255), int_arg(L, 3, 255));
+    mixer(L).panning(whole(L, 1, -1), whole(L, 2, 255), whole(L, 3, 255));
     return 0;
 }
 
@@ -112,12 +99,7 @@ const char music_callback_key = 0;
 NARVEL_LUA_FUNCTION(music_callback)
 {
     drop_receiver(L);
-    lua_pushlightuserdata(L, const_cast<char*>(&music_callback_key));
-    if (lua_isfunction(L, 1))
-        lua_pushvalue(L, 1);
-    else
-        lua_pushnil(L);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    keep_callback(L, &music_callback_key);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // (core/sprite_store.hpp); drawing really changes their pixels, though
 // narvel shows none of them yet. Colours are texts ("#rrggbb", names).
 #include "api/api.hpp"
+#include "api/arguments.hpp"
 #include "api/pixels.hpp"
 #include "core/image_size.hpp"
 #include "core/input_devices.hpp"
@@ -11,7 +12,6 @@
 #include "lua/binding.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,18 +20,6 @@ namespace narvel::api {
 namespace {
 
 SpriteStore& store(lua_State* L) { return lua::context(L).sprites(); }
-
-// Accepts calls as methods of `narvel` as well as plain calls.
-void drop_receiver(lua_State* L)
-{
-    if (lua_istable(L, 1))
-        lua_remove(L, 1);
-}
-
-int whole(lua_State* L, int idx, int fallback = 0)
-{
-    return lua_isnumber(L, idx) ? static_cast<int>(std::floor(lua_tonumber(L, idx))) : fallback;
-}
 
 Rgba colour(lua_State* L, int idx)
 {
@@ -338,12 +326,7 @@ const char render_callback_key = 0;
 NARVEL_LUA_FUNCTION(render_callback)
 {
     drop_receiver(L);
-    lua_pushlightuserdata(L, const_cast<char*>(&render_callback_key));
-    if (lua_isfunction(L, 1))
-        lua_pushvalue(L, 1);
-    else
-        lua_pushnil(L);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    keep_callback(L, &render_callback_key);
     return 0;
 }
 
