@@ -40,12 +40,7 @@ Answer Session::start()
         return answer;
     }
     started_ = true;
-    CallResult r = engine_.call("start");
-    answer.text = r.value(0);
-    answer.flag = r.value(1);
-    if (r.error)
-        answer.errors.push_back(*r.error);
-    ask_status(answer);
+    take_call(answer, engine_.call("start"));
     return answer;
 }
 
@@ -58,13 +53,18 @@ Answer Session::run_command(const std::string& text)
 {
     Answer answer;
     answer.cmd = text;
-    CallResult r = engine_.call("cmd", {text});
+    take_call(answer, engine_.call("cmd", {text}));
+    return answer;
+}
+
+// The text and flag a command call gave, its error, then the status after it.
+void Session::take_call(Answer& answer, const CallResult& r)
+{
     answer.text = r.value(0);
     answer.flag = r.value(1);
     if (r.error)
         answer.errors.push_back(*r.error);
     ask_status(answer);
-    return answer;
 }
 
 // Runs the command text that an event or a tick produced, if it gave one.

@@ -44,6 +44,7 @@ public:
 private:
     Answer run_command(const std::string& text);
     Answer run_returned(const CallResult& produced);
+    void take_call(Answer& answer, const CallResult& r);
     void ask_status(Answer& answer);
     void track_devices(const json& event);
 
