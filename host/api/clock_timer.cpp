@@ -1,6 +1,7 @@
 // narvel_ticks and narvel_timer. The host only keeps the interval; each
 // front-end ticks in its own way (the JSON driver on {"tick": true}).
 #include "api/api.hpp"
+#include "api/arguments.hpp"
 #include "engine/host_context.hpp"
 #include "lua/binding.hpp"
 
@@ -18,8 +19,10 @@ NARVEL_LUA_FUNCTION(ticks)
 }
 
 // narvel_timer(ms): sets the interval (0 stops); answers the interval before.
+// The bridge hands it on as `timer` of `narvel`, so it is also called as a method.
 NARVEL_LUA_FUNCTION(timer)
 {
+    drop_receiver(L);
     HostContext& host = lua::context(L);
     long long before = host.timer_interval;
     if (!lua_isnoneornil(L, 1)) {
