@@ -1,5 +1,7 @@
 #include "terminal/line_reader.hpp"
 
+#include "terminal/text_width.hpp"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +89,9 @@ LineReader::LineReader(std::string prompt)
     // The editor's own signal handlers would leave the terminal in cooked
     // mode after Ctrl-C; this class handles the signals it needs itself.
     rl_catch_signals = 0;
+    // libedit settles which bytes a key may be when it starts: started in
+    // the "C" locale it drops every letter from U+0080 to U+00FF.
+    use_utf8_character_tables();
     using_history();
     last_columns_ = terminal_columns();
     if (interactive_)
