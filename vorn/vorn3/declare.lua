@@ -36,6 +36,13 @@ local function register_function(name, value)
 	end
 end
 
+-- A system object outlives a restart and so does its declaration; the game's
+-- file declaring it once more must not count as a duplicate.
+local function same_system_object(d, value)
+	return d ~= nil and std.is_system(d.value) and std.is_system(value)
+		and std.deref(d.value) == std.deref(value)
+end
+
 -- level: how far up the game's calling line is, seen from here.
 local function declare_one(kind, name, value, level)
 	level = level or 3
@@ -43,7 +50,13 @@ local function declare_one(kind, name, value, level)
 		std.err("Wrong declaration name: " .. tostring(name), level)
 		return
 	end
-	if declarations[name] then
+	local d = declarations[name]
+	if d and d.kept and same_system_object(d, value) then
+		-- The game's files run again after an unload: the kept declaration of a
+		-- system object gives way to the new one, and its global to what it was.
+		declarations[name] = nil
+		rawset(_G, name, d.link)
+	elseif d then
 		std.err("Duplicate declaration: " .. name, level)
 		return
 	end
@@ -124,13 +137,6 @@ local function write_declared(t, name, value, d)
 		d.value = value
 		rawset(t, name, value)
 	end
-end
-
--- A system object outlives a restart and so does its declaration; the game's
--- file declaring it once more must not count as a duplicate.
-local function same_system_object(d, value)
-	return d ~= nil and std.is_system(d.value) and std.is_system(value)
-		and std.deref(d.value) == std.deref(value)
 end
 
 local function write_global(t, name, value)
@@ -338,6 +344,7 @@ local function forget_game()
 	local kept = {}
 	for name, d in pairs(declarations) do
 		if std.is_system(d.value) then
+			d.kept = true
 			kept[name] = d
 		elseif d.link == nil then
 			rawset(_G, name, nil)
