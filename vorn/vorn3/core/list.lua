@@ -101,8 +101,11 @@ function list:__detach(o)
 	end
 end
 
+-- Before initialisation an element may still be a name or a number: its
+-- priority is that of the object it names.
 local function priority(o)
-	return tonumber(o.pri) or 0
+	o = resolve(o)
+	return o and tonumber(o.pri) or 0
 end
 
 -- Insertion sort: stable, and linear on the nearly sorted lists that one
