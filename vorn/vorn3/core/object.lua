@@ -936,8 +936,21 @@ set("is_reserved", function(s)
 end)
 std.is_identifier = is_identifier
 
+-- 5.1's "%q" leaves most control characters raw; they are written as the
+-- later versions write them, with three digits when a digit follows.
+local function escape_control(c, digit)
+	if digit ~= "" then
+		return string.format("\\%03d", c:byte()) .. digit
+	end
+	return "\\" .. c:byte()
+end
+
 local function quote(s)
-	return (string.format("%q", s):gsub("\\\n", "\\n"))
+	s = string.format("%q", s):gsub("\\\n", "\\n")
+	if s:find("%c") then
+		s = s:gsub("(%c)(%d?)", escape_control)
+	end
+	return s
 end
 
 local function is_dumped_object(v)
@@ -976,7 +989,7 @@ local function dump_table(t, strict, seen)
 				positional = k
 				entries[#entries + 1] = s
 			else
-				entries[#entries + 1] = "[" .. tostring(k) .. "] = " .. s
+				entries[#entries + 1] = "[" .. std.number_text(k) .. "] = " .. s
 			end
 		end
 	end
