@@ -433,7 +433,9 @@ local function atleast(...)
 	local want = { args(...) }
 	local have = narvel.version_table
 	for i = 1, math.max(#want, #have) do
-		local w, h = want[i] or 0, have[i] or 0
+		-- only a missing position counts as 0; a false is not a number
+		local w, h = want[i], have[i] or 0
+		if w == nil then w = 0 end
 		if type(w) ~= 'number' then return false end
 		if w > h then return false end
 		if w < h then return true end
