@@ -222,17 +222,18 @@ local function translate(inp)
 	for w in inp:gmatch('[^ ]+') do words[#words + 1] = w end
 	local word = words[1]
 	if not TRANSLATED[word] then return inp end
-	if words[2] then
-		if word == 'use' then
-			words[2] = translate_use(words[2])
-		else
-			words[2] = as_key(words[2])
-		end
+	local n = #words
+	if n < 2 then return word end
+	local arg
+	if word == 'use' then
+		arg = translate_use(words[2])
+	else
+		arg = as_key(words[2])
 	end
-	local out = { word }
-	if words[2] then out[2] = words[2] end
-	for i = 3, #words do out[#out + 1] = words[i] end
-	return table.concat(out, ' ')
+	-- a dropped number takes the rest along: the command has no object then
+	if arg == nil then return word end
+	words[2] = arg
+	return table.concat(words, ' ', 1, n)
 end
 
 local core_cmd = iface.cmd
