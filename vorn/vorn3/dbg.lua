@@ -199,6 +199,13 @@ local function list_fields(o)
 	end
 end
 
+-- An object in full: its line, every field, then what it holds.
+local function list_full(o)
+	out(object_line(o, ''))
+	list_fields(o)
+	each_in(o.obj, function(inner) list_object(inner, '    ') end)
+end
+
 local function registered_objects(keep)
 	local keys = {}
 	for k, o in std.pairs(std.objects) do
@@ -300,9 +307,7 @@ local function show_obj(param)
 	else
 		local o = object_named(param)
 		out('[object]\n')
-		out(object_line(o, ''))
-		list_fields(o)
-		each_in(o.obj, function(inner) list_object(inner, '    ') end)
+		list_full(o)
 	end
 end
 
@@ -358,8 +363,7 @@ end
 local function dump_expression(expr)
 	local v = compile('return (' .. expr .. ')')()
 	if std.is_obj(v) then
-		out(object_line(v, ''))
-		list_fields(v)
+		list_full(v)
 	else
 		out(dump_form(v), '\n')
 	end
