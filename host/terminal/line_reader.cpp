@@ -2,6 +2,7 @@
 
 #include "terminal/text_width.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -172,8 +173,12 @@ void LineReader::print_above(const std::string& text)
         write_all(text);
         return;
     }
-    // Clear the prompt's line, print, and let the editor draw it again.
-    write_all("\r\x1b[K" + text);
+    // A long line takes several rows: go up to the prompt's row, clear
+    // from there down, print, and let the editor draw the line again.
+    std::string typed = rl_line_buffer ? std::string(rl_line_buffer, std::max(0, rl_point)) : "";
+    int row = (display_width(prompt_) + display_width(typed)) / std::max(1, terminal_columns());
+    std::string up = row > 0 ? "\x1b[" + std::to_string(row) + "A" : "";
+    write_all(up + "\r\x1b[J" + text);
     rl_forced_update_display();
 }
 

@@ -30,6 +30,20 @@ def test_ticks_arrive_while_typing():
         t.wait_for(r"The wind blows \(3\)\.", after=at)
 
 
+def test_a_line_longer_than_a_row_survives_the_ticks():
+    with TmuxPlayer(NARVEL, LODGE, width=30) as t:
+        at = into_the_yard(t)
+        t.wait_for(r"A windy yard\.", after=at)
+        at = t.mark()
+        typed = "a line that runs over the edge of this narrow window"
+        t.type(typed, enter=False)
+        t.wait_for(r"The wind blows \(3\)\.\n> a line that runs over the ed\n", after=at)
+        # Every row of the typed line was cleared before each tick's text.
+        assert t.screen()[at:].count("> a line") == 1, t.screen()
+        t.type("")
+        t.wait_for(r"\(nothing happens\)", after=at)
+
+
 def test_ticks_stop_when_the_game_stops_them():
     with TmuxPlayer(NARVEL, LODGE) as t:
         at = into_the_yard(t)
@@ -49,5 +63,5 @@ def test_a_loaded_game_ticks_again():
         t.wait_for(r"The wind blows \(\d\)\.", after=at)
 
 
-run([test_ticks_arrive_while_typing, test_ticks_stop_when_the_game_stops_them,
+run([test_ticks_arrive_while_typing, test_a_line_longer_than_a_row_survives_the_ticks, test_ticks_stop_when_the_game_stops_them,
      test_a_loaded_game_ticks_again])
