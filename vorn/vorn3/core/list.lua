@@ -270,6 +270,11 @@ function list:cat(other, pos)
 		err("Wrong argument to list:cat(): " .. tostring(other), 2)
 		return self
 	end
+	-- Counted once, from the list as it is: stepping on from a position that
+	-- counts from the end or means the front would scatter the elements.
+	if type(pos) == "number" then
+		pos = normal_position(self, pos)
+	end
 	for _, o in ipairs(elements_of(other)) do
 		if pos then
 			self:add(o, pos)
