@@ -285,8 +285,11 @@ end
 
 -- Links to menus are "act" links, also in the inventory panel, so a click
 -- on a menu that has only a `menu` handler must reach that handler too.
+-- Without one it answers as an absent handler would (no text, no yes), so
+-- the world's default act runs.
 menu_act = function(s, ...)
 	if s.menu ~= nil then return menu_use(s, ...) end
+	return false
 end
 
 std.menu = std.class({
