@@ -104,7 +104,8 @@ int Player::run()
     // The first screen waits for the answer to the offer, so that a resumed
     // game never shows the numbers of a scene the player is not in.
     Answer first = session().start();
-    if (!first.errors.empty() || !offer_resume())
+    bool resumed = first.errors.empty() && offer_resume();
+    if (!resumed && !quitting_)
         show_scene(first);
     while (!quitting_) {
         ReadEvent e = reader_.wait(timeout_ms());
@@ -281,9 +282,10 @@ void Player::restart()
 }
 
 // The autosave comes first: it must see the world before its end.
-void Player::quit()
+void Player::quit(bool autosave)
 {
-    autosave_on_quit();
+    if (autosave)
+        autosave_on_quit();
     std::vector<std::string> errors = game_.finish();
     for (const auto& error : errors)
         out(screen_.error(error));

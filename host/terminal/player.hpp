@@ -24,7 +24,8 @@ private:
     Session& session() { return game_.session(); }
     void send_runtime_output_to_log();
     void show_scene(const Answer& first);
-    // True when the player resumed the autosave (and its screen is shown).
+    // True when the player resumed the autosave (and its screen is shown);
+    // end of input at the question leaves at once.
     bool offer_resume();
     void handle_line(const std::string& line);
     void handle_host_command(const std::string& name, const std::string& argument);
@@ -41,7 +42,7 @@ private:
     void load(const std::string& slot);
     void list_saves();
     void restart();
-    void quit();
+    void quit(bool autosave = true);
     void autosave_on_quit();
     void send_key(const std::string& name);
     void transcript(const std::string& file);

@@ -15,6 +15,13 @@ bool Player::offer_resume()
     if (!file_exists(path) || !query_true("isEnableSave"))
         return false;
     auto answer = reader_.ask("This game was saved when you last left it. Resume it? [Y/n] ");
+    if (!answer) {
+        // Ctrl-D here means leaving; an autosave of the fresh game would
+        // replace the one the player did not take up.
+        out("\n");
+        quit(false);
+        return false;
+    }
     if (!is_yes(answer, true))
         return false;
     load(autosave_slot);

@@ -49,6 +49,23 @@ def test_quit_saves_and_next_start_offers_to_resume():
         t.step("/inv", r"You carry nothing\.")
 
 
+def test_ctrl_d_at_the_offer_leaves_and_keeps_the_autosave():
+    savedir = tempfile.mkdtemp(prefix="narvel-saves-")
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("1", r"You pick up the key\.")
+        t.step("/quit", r"\[narvel exited 0\]")
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"Resume it\? \[Y/n\]")
+        t.key("C-d")
+        t.wait_for(r"\[narvel exited 0\]")
+        assert "A key[" not in t.screen(), t.screen()
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"Resume it\? \[Y/n\]")
+        t.type("")
+        t.wait_for(r"^Inventory: key\[\d+\]$")
+
+
 def test_noautosave_writes_nothing():
     with TmuxPlayer(NARVEL, LODGE, options=["--noautosave"]) as t:
         t.wait_for(r"A key\[1\]")
@@ -78,5 +95,6 @@ def test_transcript_records_plain_text():
 
 
 run([test_save_list_and_load, test_quit_saves_and_next_start_offers_to_resume,
+     test_ctrl_d_at_the_offer_leaves_and_keeps_the_autosave,
      test_noautosave_writes_nothing, test_a_game_that_forbids_saving_is_not_saved,
      test_transcript_records_plain_text])
