@@ -520,13 +520,15 @@ local function nb(run)
 	return iface():nb(run)
 end
 
+-- A backslash goes with the brackets: just before a tag it would escape
+-- the tag's "<".
 local function escape_output(text)
-	return (text:gsub('[<>]+', nb):gsub('[ \t]+', nb))
+	return (text:gsub('[<>\\]+', nb):gsub('[ \t]+', nb))
 end
 
--- Typed text may hold angle brackets, which would open tags.
+-- Typed text may hold angle brackets, which would open tags, and backslashes.
 local function escape_brackets(text)
-	return (text:gsub('[<>]+', nb))
+	return (text:gsub('[<>\\]+', nb))
 end
 
 local function console_text()
