@@ -30,8 +30,8 @@ bool Player::offer_resume()
 
 void Player::save(const std::string& slot, bool quiet)
 {
-    if (!valid_slot(slot)) {
-        out(screen_.message("A save name is made of letters, digits, \"-\", \"_\" and \".\".", Tone::notice));
+    if (std::string problem = slot_problem(slot); !problem.empty()) {
+        out(screen_.message(problem, Tone::notice));
         return;
     }
     if (!query_true("isEnableSave")) {

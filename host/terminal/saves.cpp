@@ -42,11 +42,23 @@ bool starts_like_a_save(const std::string& path)
 
 bool valid_slot(const std::string& slot)
 {
-    if (slot.empty() || slot.size() > 64 || slot[0] == '.' || slot == "prefs" || slot == runtime_log_name)
-        return false;
-    return std::all_of(slot.begin(), slot.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    return slot_problem(slot).empty();
+}
+
+std::string slot_problem(const std::string& slot)
+{
+    if (slot == "prefs" || slot == runtime_log_name)
+        return "The name \"" + slot + "\" belongs to the game's own files; choose another.";
+    if (slot.size() > 64)
+        return "A save name has at most 64 characters.";
+    // isalnum would follow the locale; a name must be the same file everywhere.
+    bool plain = !slot.empty() && slot[0] != '.' && std::all_of(slot.begin(), slot.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+            || c == '.';
     });
+    if (!plain)
+        return "A save name is made of A-Z, a-z, 0-9, \"-\", \"_\" and \".\" (not first).";
+    return "";
 }
 
 std::string slot_path(const std::string& save_dir, const std::string& slot)

@@ -26,6 +26,10 @@ struct SaveInfo {
 // runtime keeps there for itself (the preferences, the log).
 bool valid_slot(const std::string& slot);
 
+// What is wrong with a slot name, as a sentence for the player; empty when
+// it is a valid one.
+std::string slot_problem(const std::string& slot);
+
 std::string slot_path(const std::string& save_dir, const std::string& slot);
 
 // The name in a save's header line, if the file has one.

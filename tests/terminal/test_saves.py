@@ -23,8 +23,20 @@ def test_save_list_and_load():
         t.step("/inv", r"You carry nothing\.")
         t.step("/load", r"^Inventory: key\[\d+\]$")  # the newest save
         t.step("/load nothing-here", r'There is no saved game "nothing-here"')
-        t.step("/save ../escape", r"A save name is made of letters")
+        t.step("/save ../escape", r"A save name is made of A-Z")
         assert not os.path.exists(os.path.join(t.savedir, "..", "escape"))
+
+
+def test_odd_save_names_are_explained():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("/save prefs", r'The name "prefs" belongs to the game\'s own files; choose another\.')
+        t.step("/save narvel.log", r'The name "narvel\.log" belongs to the game\'s own files')
+        t.step("/save .hidden", r'A save name is made of A-Z, a-z, 0-9, "-", "_" and "\." \(not first\)\.')
+        t.step("/save café", r"A save name is made of A-Z, a-z, 0-9")
+        t.step("/save " + "a" * 65, r"A save name has at most 64 characters\.")
+        t.step("/save " + "a" * 64, r'Saved as "a{64}"\.')
+        assert sorted(os.listdir(t.savedir)) == ["a" * 64, "narvel.log"], os.listdir(t.savedir)
 
 
 def test_quit_saves_and_next_start_offers_to_resume():
@@ -94,7 +106,7 @@ def test_transcript_records_plain_text():
     assert "\x1b" not in text, repr(text)
 
 
-run([test_save_list_and_load, test_quit_saves_and_next_start_offers_to_resume,
+run([test_save_list_and_load, test_odd_save_names_are_explained, test_quit_saves_and_next_start_offers_to_resume,
      test_ctrl_d_at_the_offer_leaves_and_keeps_the_autosave,
      test_noautosave_writes_nothing, test_a_game_that_forbids_saving_is_not_saved,
      test_transcript_records_plain_text])
