@@ -17,16 +17,21 @@ local function name_of(s, name)
 	return name
 end
 
--- The whole text is made before it replaces the older snapshot, so a save
--- that fails halfway leaves the older one intact.
-local function write(s, name)
-	name = name_of(s, name)
+-- The game as the text of a saved game, without the snapshots.
+local function saved_text()
 	local out = memory_output()
 	writing = true
 	local ok, e = std.pcall(std.save, std, out)
 	writing = false
 	if not ok then error(e, 0) end
-	snapshots.data[name] = out.text()
+	return out.text()
+end
+
+-- The whole text is made before it replaces the older snapshot, so a save
+-- that fails halfway leaves the older one intact.
+local function write(s, name)
+	name = name_of(s, name)
+	snapshots.data[name] = saved_text()
 	return true
 end
 
@@ -38,6 +43,18 @@ local function run_snapshot(chunk)
 	if not ok then error(run_err, 0) end
 end
 
+-- Rebuilds the world from a compiled snapshot. The reset drops the game's
+-- state; the snapshots themselves must survive it.
+local function apply(chunk, kept, reset_file)
+	if reset_file then std.reset(reset_file) else std:reset() end
+	std.ref('game'):__ini()
+	run_snapshot(chunk)
+	snapshots.data = kept
+	local game = std.ref 'game'
+	game:__ini(true)
+	game:__start(true)
+end
+
 local function restore(s, name)
 	name = name_of(s, name)
 	local text = snapshots.data[name]
@@ -47,15 +64,19 @@ local function restore(s, name)
 	if text:byte(1) == 27 then error('snapshot "' .. tostring(name) .. '" is not a text', 0) end
 	local chunk, e = std.eval(text, '=snapshot')
 	if not chunk then error(e, 0) end
-	-- The reset drops the game's state; the snapshots themselves must survive it.
 	local kept = snapshots.data
-	std:reset()
-	std.ref('game'):__ini()
-	run_snapshot(chunk)
-	snapshots.data = kept
-	local game = std.ref 'game'
-	game:__ini(true)
-	game:__start(true)
+	-- A snapshot can still fail halfway (one kept in a save of an older
+	-- version names an object that is gone); by then the reset has destroyed
+	-- the running game, so it is rebuilt from this copy.
+	local got, backup = std.pcall(saved_text)
+	backup = got and std.eval(backup, '=(running game)')
+	local ok, run_err = std.pcall(apply, chunk, kept)
+	if not ok then
+		-- the half-built world may not count as started, so the reset is forced
+		if backup then std.pcall(apply, backup, kept, 'main3.lua') end
+		snapshots.data = kept
+		error(run_err, 0)
+	end
 	return std.nop()
 end
 
