@@ -169,7 +169,9 @@ void Player::handle_line(const std::string& line)
         if (auto command = links_.use(p.first, p.second))
             run_game_command(*command);
         else if (!links_.known(p.first) || !links_.known(p.second))
-            out(screen_.message("There is no such link on the screen.", Tone::notice));
+            out(screen_.message("There is no link " + std::to_string(links_.known(p.first) ? p.second : p.first)
+                                    + " on the screen.",
+                                Tone::notice));
         else
             out(screen_.message("Those two cannot be used one on the other.", Tone::notice));
         break;

@@ -25,6 +25,8 @@ def test_numbers_act_and_use():
         t.step("6 2", r"That does not help\.")
         t.step("42", r"There is no link 42 on the screen\.")
         t.step("5 on 1", r"cannot be used one on the other")
+        t.step("42 1", r"There is no link 42 on the screen\.")
+        t.step("1 on 43", r"There is no link 43 on the screen\.")
 
 
 def test_plain_commands_reach_the_game():
