@@ -36,8 +36,10 @@ std::optional<std::string> LinkTable::target(int number) const
 
 std::optional<std::string> LinkTable::command_for(const std::string& typed) const
 {
-    static const std::regex one(R"(\s*(\d+)\s*)");
-    static const std::regex two(R"(\s*(\d+)\s+(?:on\s+)?(\d+)\s*)");
+    // At most six digits, as in the terminal player: a longer number is no
+    // link number (and would overflow stoi), so it goes to the game as typed.
+    static const std::regex one(R"(\s*(\d{1,6})\s*)");
+    static const std::regex two(R"(\s*(\d{1,6})\s+(?:on\s+)?(\d{1,6})\s*)");
     std::smatch m;
     if (std::regex_match(typed, m, one)) {
         auto t = target(std::stoi(m[1].str()));
