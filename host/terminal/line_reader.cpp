@@ -85,6 +85,7 @@ bool is_yes(const std::optional<std::string>& answer, bool by_default)
 LineReader::LineReader(std::string prompt)
     : prompt_(std::move(prompt))
     , interactive_(isatty(STDIN_FILENO) != 0)
+    , editing_(interactive_ && isatty(STDOUT_FILENO) != 0)
 {
     rl_readline_name = const_cast<char*>("narvel");
     // The editor's own signal handlers would leave the terminal in cooked
@@ -130,6 +131,8 @@ void LineReader::remove()
 
 ReadEvent LineReader::wait(int timeout_ms, bool remember)
 {
+    if (!editing_)
+        return wait_plain(timeout_ms);
     install();
     pending = Pending();
     while (!pending.done) {
@@ -167,8 +170,63 @@ ReadEvent LineReader::wait(int timeout_ms, bool remember)
     return {ReadEvent::Kind::line, pending.line};
 }
 
+// libedit in callback mode never hands over a line when its output is no
+// terminal (narvel GAME | tee FILE), so then the terminal's own line
+// discipline edits the line and this reads it.
+ReadEvent LineReader::wait_plain(int timeout_ms)
+{
+    if (!prompted_) {
+        write_all(prompt_);
+        prompted_ = true;
+    }
+    while (true) {
+        size_t nl = typed_.find('\n');
+        if (nl != std::string::npos || (typed_end_ && !typed_.empty())) {
+            std::string line = typed_.substr(0, nl);
+            typed_.erase(0, nl == std::string::npos ? std::string::npos : nl + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            prompted_ = false;
+            return {ReadEvent::Kind::line, line};
+        }
+        if (typed_end_) {
+            prompted_ = false;
+            return {ReadEvent::Kind::end_of_input, ""};
+        }
+        if (interrupted) {
+            interrupted = 0;
+            typed_.clear(); // the terminal dropped what was typed
+            write_all("\n");
+            prompted_ = false;
+            return {ReadEvent::Kind::interrupt, ""};
+        }
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&fd, 1, timeout_ms);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return {ReadEvent::Kind::timeout, ""};
+        char chunk[4096];
+        ssize_t n = ready < 0 ? -1 : ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            typed_end_ = true;
+        else
+            typed_.append(chunk, static_cast<size_t>(n));
+    }
+}
+
 void LineReader::print_above(const std::string& text)
 {
+    if (!editing_) {
+        // What was typed stays with the terminal; the prompt comes again.
+        write_all((prompted_ ? "\n" : "") + text);
+        prompted_ = false;
+        write_all(prompt_);
+        prompted_ = true;
+        return;
+    }
     if (!installed_) {
         write_all(text);
         return;

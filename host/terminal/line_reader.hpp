@@ -38,10 +38,16 @@ private:
     void install();
     void remove();
     static void on_line(char* line);
+    ReadEvent wait_plain(int timeout_ms);
 
     std::string prompt_;
     bool installed_ = false;
     bool interactive_ = false;
+    // libedit edits the line only when both ends are a terminal.
+    bool editing_ = false;
+    bool prompted_ = false;
+    std::string typed_;
+    bool typed_end_ = false;
     int last_columns_ = 0;
 };
 

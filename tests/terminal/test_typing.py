@@ -1,6 +1,7 @@
 """What the player types reaches the game as typed: every UTF-8 letter,
-long lines, and editing in the middle of a line."""
+and lines typed while narvel's output goes into a pipe."""
 import os
+import tempfile
 
 from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
 
@@ -16,4 +17,18 @@ def test_every_utf8_letter_is_kept():
         assert "> /key café-ñ-ж-€" in t.screen().split("\n"), t.screen()
 
 
-run([test_every_utf8_letter_is_kept])
+def test_output_through_a_pipe_still_plays():
+    record = os.path.join(tempfile.mkdtemp(prefix="narvel-tee-"), "out.txt")
+    with TmuxPlayer(NARVEL, os.path.join(GAMES, "lodge"), pipe="tee " + record) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("1", r"You pick up the key\.")
+        t.step("/inv", r"Inventory: key\[\d+\]")
+        t.key("C-d")
+        t.wait_for(r"\[narvel exited 0\]")
+        assert os.path.exists(os.path.join(t.savedir, "autosave"))
+    text = open(record).read()
+    # No colours and no line editor's escapes go into the pipe.
+    assert "You pick up the key." in text and "\x1b" not in text, repr(text)
+
+
+run([test_every_utf8_letter_is_kept, test_output_through_a_pipe_still_plays])

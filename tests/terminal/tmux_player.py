@@ -32,7 +32,7 @@ def narvel_from_args():
 class TmuxPlayer:
     """One narvel session in its own tmux server."""
 
-    def __init__(self, narvel, game, savedir=None, options=(), width=80, height=40, colours=False):
+    def __init__(self, narvel, game, savedir=None, options=(), width=80, height=40, colours=False, pipe=None):
         need_tmux()
         self.socket = "narvel-test-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
         self.savedir = savedir or tempfile.mkdtemp(prefix="narvel-saves-")
@@ -40,8 +40,10 @@ class TmuxPlayer:
         env = "env -u NO_COLOR" if colours else "env NO_COLOR=1"
         # The shell around narvel ignores Ctrl-C, so that it stays to report
         # how narvel ended; narvel sets its own handler.
-        command = "trap '' INT; %s TERM=xterm-256color LC_ALL=C.UTF-8 %s --savedir %s %s %s; echo '[narvel exited '$?']'; sleep 600" % (
-            env, narvel, self.savedir, " ".join(options), game)
+        # `pipe`: a command narvel's output goes through (then stdout is no terminal).
+        through = " | " + pipe if pipe else ""
+        command = "trap '' INT; %s TERM=xterm-256color LC_ALL=C.UTF-8 %s --savedir %s %s %s%s; echo '[narvel exited '$?']'; sleep 600" % (
+            env, narvel, self.savedir, " ".join(options), game, through)
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "play",
                   "-x", str(width), "-y", str(height), command)
         self.tmux("set-option", "-g", "history-limit", "5000")
