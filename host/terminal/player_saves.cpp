@@ -12,7 +12,7 @@ namespace narvel::terminal {
 bool Player::offer_resume()
 {
     std::string path = slot_path(save_dir(), autosave_slot);
-    if (!file_exists(path) || !query_true("isEnableSave"))
+    if (!file_exists(path) || !starts_like_a_save(path) || !query_true("isEnableSave"))
         return false;
     auto answer = reader_.ask("This game was saved when you last left it. Resume it? [Y/n] ");
     if (!answer) {
@@ -24,7 +24,7 @@ bool Player::offer_resume()
     }
     if (!is_yes(answer, true))
         return false;
-    load(autosave_slot);
+    load(autosave_slot); // a failed load shows the scene afresh
     return true;
 }
 
@@ -71,8 +71,21 @@ void Player::load(const std::string& requested)
         out(screen_.message("There is no saved game \"" + slot + "\"; /saves lists them.", Tone::notice));
         return;
     }
+    if (!starts_like_a_save(path)) {
+        out(screen_.message("\"" + slot + "\" is not a saved game; /saves lists them.", Tone::notice));
+        return;
+    }
     screen_.forget();
-    show(session().command("load " + path), true);
+    Answer a = session().command("load " + path);
+    if (!a.errors.empty()) {
+        // The runtime went back to the game as it was, but without the
+        // links of its last screen: the scene comes again with new numbers.
+        out(screen_.error(a.error_text()));
+        out(screen_.message("The game was not loaded.", Tone::notice));
+        show(session().command("look"), true);
+        return;
+    }
+    show(a, true);
 }
 
 void Player::list_saves()

@@ -28,6 +28,8 @@ std::string unescape_newlines(const std::string& s)
     return out;
 }
 
+} // namespace
+
 bool starts_like_a_save(const std::string& path)
 {
     std::ifstream in(path);
@@ -37,8 +39,6 @@ bool starts_like_a_save(const std::string& path)
     return first.rfind("-- $Name: ", 0) == 0 || first.rfind("local std", 0) == 0
         || first.rfind("-- $", 0) == 0;
 }
-
-} // namespace
 
 bool valid_slot(const std::string& slot)
 {

@@ -37,6 +37,9 @@ std::optional<std::string> header_name(const std::string& path);
 
 bool file_exists(const std::string& path);
 
+// Whether the file begins as the runtime's saves do.
+bool starts_like_a_save(const std::string& path);
+
 // The file's modification time in nanoseconds, -1 when there is no file.
 long long modified_ns(const std::string& path);
 

@@ -39,6 +39,28 @@ def test_odd_save_names_are_explained():
         assert sorted(os.listdir(t.savedir)) == ["a" * 64, "narvel.log"], os.listdir(t.savedir)
 
 
+def test_loading_what_is_no_good_save():
+    savedir = tempfile.mkdtemp(prefix="narvel-saves-")
+    with open(os.path.join(savedir, "notes"), "w") as f:
+        f.write("shopping list\n")
+    with open(os.path.join(savedir, "broken"), "w") as f:
+        f.write("local std = vorn\nerror('a broken save')\n")
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("/load notes", r'"notes" is not a saved game; /saves lists them\.')
+        at = t.mark()
+        t.type("/load broken")
+        t.wait_for(r"error: .*a broken save\nThe game was not loaded\.\n(.*\n)*A key\[1\] lies on the floor\.", after=at)
+        t.step("1", r"You pick up the key\.")
+    os.rename(os.path.join(savedir, "broken"), os.path.join(savedir, "autosave"))
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"Resume it\? \[Y/n\]")
+        t.type("")
+        # The game that was not resumed starts afresh.
+        t.wait_for(r"a broken save\n(.*\n)*A key\[1\] lies on the floor\.")
+        t.step("1", r"You pick up the key\.")
+
+
 def test_quit_saves_and_next_start_offers_to_resume():
     savedir = tempfile.mkdtemp(prefix="narvel-saves-")
     with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
@@ -106,7 +128,8 @@ def test_transcript_records_plain_text():
     assert "\x1b" not in text, repr(text)
 
 
-run([test_save_list_and_load, test_odd_save_names_are_explained, test_quit_saves_and_next_start_offers_to_resume,
+run([test_save_list_and_load, test_odd_save_names_are_explained, test_loading_what_is_no_good_save,
+     test_quit_saves_and_next_start_offers_to_resume,
      test_ctrl_d_at_the_offer_leaves_and_keeps_the_autosave,
      test_noautosave_writes_nothing, test_a_game_that_forbids_saving_is_not_saved,
      test_transcript_records_plain_text])
