@@ -314,10 +314,13 @@ void Player::send_key(const std::string& name)
 
 void Player::transcript(const std::string& file)
 {
-    if (transcript_.is_open())
+    bool recording = transcript_.is_open();
+    if (recording)
         transcript_.close();
     if (file.empty() || file == "off") {
-        out(screen_.message("The transcript is stopped.", Tone::notice));
+        out(screen_.message(recording ? "The transcript is stopped."
+                                      : "No transcript is being recorded; /transcript FILE starts one.",
+                            Tone::notice));
         return;
     }
     std::string path = from_start_folder(file);

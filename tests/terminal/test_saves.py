@@ -120,6 +120,7 @@ def test_transcript_records_plain_text():
     record = os.path.join(tempfile.mkdtemp(prefix="narvel-transcript-"), "session.txt")
     with TmuxPlayer(NARVEL, LODGE, colours=True) as t:
         t.wait_for(r"A key\[1\]")
+        t.step("/transcript", r"No transcript is being recorded; /transcript FILE starts one\.")
         t.step("/transcript " + record, r"Recording the session")
         t.step("1", r"You pick up the key\.")
         t.step("/transcript off", r"The transcript is stopped\.")
