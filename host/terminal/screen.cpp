@@ -1,6 +1,7 @@
 #include "terminal/screen.hpp"
 
 #include "terminal/layout.hpp"
+#include "terminal/text_width.hpp"
 #include "render/markup.hpp"
 
 namespace narvel::terminal {
@@ -54,13 +55,15 @@ std::string Screen::markup(const std::string& text, Tone tone)
 std::string Screen::message(const std::string& text, Tone tone)
 {
     markup::Document doc;
+    int width = std::max(10, columns_() - 1);
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
         markup::Piece piece;
         piece.text = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        // A line with columns (a list) keeps its blanks.
-        if (piece.text.find("  ") != std::string::npos)
+        // A line with columns (a list) keeps its blanks when it fits; in a
+        // narrower terminal it wraps at its words instead of inside them.
+        if (piece.text.find("  ") != std::string::npos && display_width(piece.text) <= width)
             piece.kind = markup::Piece::Kind::nobreak;
         doc.pieces.push_back(piece);
         if (nl == std::string::npos)
@@ -69,7 +72,7 @@ std::string Screen::message(const std::string& text, Tone tone)
         start = nl + 1;
     }
     std::string out;
-    for (const auto& line : lay_out(doc, std::max(10, columns_() - 1), [](size_t) { return 0; }))
+    for (const auto& line : lay_out(doc, width, [](size_t) { return 0; }))
         out += paint(line, palette_, tone) + "\n";
     return out;
 }

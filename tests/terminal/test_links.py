@@ -57,5 +57,19 @@ def test_centred_lines_follow_the_width():
         t.wait_for(r"^A key\[1\] lies on the floor\. A door\[2\] is shut\. A$")
 
 
-run([test_numbers_act_and_use, test_plain_commands_reach_the_game,
+def test_host_lists_wrap_at_words_in_a_narrow_terminal():
+    with TmuxPlayer(NARVEL, LODGE, width=30) as t:
+        t.wait_for(r"Yard\[6\]")
+        at = t.mark()
+        t.step("/help", r"/help +this list")
+        words = set(t.screen()[at:].split())
+        for word in ["inventory,", "session", "later", "default)"]:
+            assert word in words, (word, t.screen())
+        t.step("/save", r'Saved as "quick"\.')
+        at = t.mark()
+        t.step("/saves", r"Lodge: Hall")
+        assert "Hall" in t.screen()[at:].split(), t.screen()
+
+
+run([test_numbers_act_and_use, test_host_lists_wrap_at_words_in_a_narrow_terminal, test_plain_commands_reach_the_game,
      test_ways_move_and_panels_on_request, test_centred_lines_follow_the_width])
