@@ -20,6 +20,8 @@ using Handle = std::shared_ptr<PixelBuffer>;
 PixelBuffer& self(lua_State* L)
 {
     auto* h = static_cast<Handle*>(luaL_checkudata(L, 1, metatable_name));
+    if (!*h)
+        luaL_argerror(L, 1, "freed pixel buffer");
     return **h;
 }
 
@@ -34,14 +36,20 @@ Rgba colour_at(lua_State* L, int idx)
     return Rgba{channel(L, idx, 0), channel(L, idx + 1, 0), channel(L, idx + 2, 0), channel(L, idx + 3, 255)};
 }
 
+// Releases the pixels but leaves an empty handle: a game may call __gc by
+// hand, and the value may still be used (or finalized) afterwards.
 int gc(lua_State* L)
 {
-    static_cast<Handle*>(luaL_checkudata(L, 1, metatable_name))->~Handle();
+    static_cast<Handle*>(luaL_checkudata(L, 1, metatable_name))->reset();
     return 0;
 }
 
 int to_string(lua_State* L)
 {
+    if (!*static_cast<Handle*>(luaL_checkudata(L, 1, metatable_name))) {
+        lua_pushliteral(L, "pixels: freed");
+        return 1;
+    }
     PixelBuffer& p = self(L);
     lua_pushfstring(L, "pixels: %dx%d", p.width(), p.height());
     return 1;
