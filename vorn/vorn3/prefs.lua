@@ -25,34 +25,10 @@ local function contents()
 	return out.text()
 end
 
-local function write_file(name, text)
-	local f, e = std.io.open(name, 'wb')
-	if not f then return false, e end
-	local ok, werr = f:write(text)
-	if ok then ok, werr = f:flush() end
-	f:close()
-	if not ok then
-		std.os.remove(name)
-		return false, werr
-	end
-	return true
-end
-
--- The new file replaces the old one in a single rename, so a failure at
--- any point leaves the older preferences intact.
+-- A fresh temporary file and one rename: a failure at any point leaves the
+-- older preferences intact, and a save named "prefs.tmp" is never touched.
 local function save()
-	local target = file_name()
-	local temp = target .. '.tmp'
-	local ok, e = write_file(temp, contents())
-	if not ok then return false, e end
-	ok, e = std.os.rename(temp, target)
-	if not ok and std.io.open(target, 'rb') then
-		-- Some systems refuse to rename over an existing file.
-		std.os.remove(target)
-		ok, e = std.os.rename(temp, target)
-	end
-	if not ok then std.os.remove(temp) end
-	return ok, e
+	return std.replace_file(file_name(), contents())
 end
 
 local function load()

@@ -4,7 +4,7 @@
 -- survive changes of the game's texts.
 --
 -- Members defined here: save, load, save_var, save_members, save_table,
--- deref_str, varname, and the method save of obj (lists save with their own
+-- deref_str, varname, replace_file, and the method save of obj (lists save with their own
 -- __save, in list.lua).
 local std = vorn
 
@@ -448,6 +448,22 @@ local function save_to_file(fname)
 	if not (flushed and closed) or not replace_file(tmp, fname) then
 		try(os.remove, tmp)
 		return nil, false
+	end
+	return true
+end
+
+-- std.replace_file(name, text): the file holds the whole text afterwards, or
+-- stays as it was; true, or false and a message. For the runtime's other files
+-- (preferences), which must not clobber a save either.
+function std.replace_file(fname, text)
+	local f, tmp = open_temporary(fname)
+	if not f then return false, "Can not create a temporary file for " .. tostring(fname) end
+	local written, e = f:write(text)
+	if written then written, e = f:flush() end
+	local closed = f:close()
+	if not (written and closed) or not replace_file(tmp, fname) then
+		try(os.remove, tmp)
+		return false, e or ("Can not write " .. tostring(fname))
 	end
 	return true
 end

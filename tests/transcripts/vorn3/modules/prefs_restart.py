@@ -102,13 +102,34 @@ def failed_write_keeps_the_older_file(s, failures):
     got, err = s.run("act @pref set kept", "act @pref store")
     check(failures, "store before the failure", got, ["set", "true"], err)
     before = s.prefs_file()
-    os.makedirs(os.path.join(s.saves, "prefs.tmp"))  # the temporary file cannot be made
+    # Every name the temporary file may take is taken, so it cannot be made.
+    blockers = [os.path.join(s.saves, "prefs.tmp" + suffix)
+                for suffix in [""] + [".%d" % i for i in range(1, 10)]]
+    for b in blockers:
+        os.makedirs(b)
     got, err = s.run("act @pref set lost", "act @pref store")
     check(failures, "store that cannot write", got[1:], ["false with a message"], err)
     check(failures, "older file intact after the failure", s.prefs_file(), before)
-    os.rmdir(os.path.join(s.saves, "prefs.tmp"))
+    for b in blockers:
+        os.rmdir(b)
     got, err = s.run("act @pref get")
     check(failures, "older value read back", got, ["kept"], err)
+
+
+def save_named_like_the_temporary_file_survives(s, failures):
+    player_save = os.path.join(s.saves, "prefs.tmp")
+    with open(player_save, "w", encoding="utf-8") as f:
+        f.write("-- a save of the player's\n")
+    got, err = s.run("act @pref set other", "act @pref store")
+    check(failures, "store beside a save named prefs.tmp", got, ["set", "true"], err)
+    kept = None
+    if os.path.isfile(player_save):
+        with open(player_save, encoding="utf-8") as f:
+            kept = f.read()
+    check(failures, "the save named prefs.tmp is untouched", kept, "-- a save of the player's\n")
+    check(failures, "no temporary file is left", sorted(os.listdir(s.saves)), ["prefs", "prefs.tmp"])
+    got, err = s.run("act @pref get")
+    check(failures, "stored value read back", got, ["other"], err)
 
 
 CHECKS = [
@@ -117,6 +138,7 @@ CHECKS = [
     game_end_writes_loaded_preferences,
     broken_file_keeps_the_defaults,
     failed_write_keeps_the_older_file,
+    save_named_like_the_temporary_file_survives,
 ]
 
 # Checks that wait for another part: reported, but they do not fail the run.
