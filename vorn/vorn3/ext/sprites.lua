@@ -281,7 +281,10 @@ function pixel_font.__save() end
 function pixel_font.text(f, ...)
 	local s = host 'sprite_text'(f.handle, ...)
 	if not s then return end
-	return pixel_buffer(host 'sprite_pixels'(s))
+	-- the pixels are copied; no object owns the sprite, so it is freed here
+	local p = host 'sprite_pixels'(s)
+	host 'sprite_free'(s)
+	return pixel_buffer(p)
 end
 
 local pixels
