@@ -5,6 +5,7 @@
 #include "lua/lua.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace narvel::api {
 
@@ -15,10 +16,21 @@ inline void drop_receiver(lua_State* L)
         lua_remove(L, 1);
 }
 
-// A number argument rounded down, or fallback when it is no number.
+// A number argument rounded down, or fallback when it is no number (NaN
+// included). Beyond the range of int it saturates: the plain cast would be
+// undefined there.
 inline int whole(lua_State* L, int idx, int fallback = 0)
 {
-    return lua_isnumber(L, idx) ? static_cast<int>(std::floor(lua_tonumber(L, idx))) : fallback;
+    if (!lua_isnumber(L, idx))
+        return fallback;
+    double v = std::floor(static_cast<double>(lua_tonumber(L, idx)));
+    if (std::isnan(v))
+        return fallback;
+    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
 }
 
 // Keeps the function at index 1 in the registry under key; anything else
