@@ -3,7 +3,19 @@
 #include "core/sound_mixer.hpp"
 #include "core/sprite_store.hpp"
 
+#include <cstdlib>
+
 namespace narvel {
+
+namespace {
+
+int theme_number(const ThemeVars& theme, const char* name, int fallback)
+{
+    auto v = theme.get(name);
+    return v ? std::atoi(v->c_str()) : fallback;
+}
+
+} // namespace
 
 const char* main_file_name(Generation generation)
 {
@@ -22,6 +34,10 @@ Answer RestartableSession::restart()
     host.busy = false;
     host.sound().free_all();
     host.sprites().free_all();
+    // The theme is the old game's look: the new one starts from the host's,
+    // and the screen takes its size again.
+    host.theme = ThemeVars();
+    host.sprites().resize_screen(theme_number(host.theme, "scr.w", 800), theme_number(host.theme, "scr.h", 600));
     engine_ = std::make_unique<Engine>(host);
     own_ = std::make_unique<Session>(*engine_, generation, main_file_name(generation));
     current_ = own_.get();
