@@ -54,7 +54,11 @@ std::string read_file(const std::string& path)
 void write_file(const std::string& path, const std::string& data)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // The last bytes leave the buffer only at close, and may fail there.
     if (!out || !out.write(data.data(), static_cast<std::streamsize>(data.size())))
+        throw std::runtime_error("cannot write " + path);
+    out.close();
+    if (!out)
         throw std::runtime_error("cannot write " + path);
 }
 
