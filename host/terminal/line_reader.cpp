@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace narvel::terminal {
 
@@ -52,6 +53,15 @@ void catch_signals()
     action.sa_handler = on_resize;
     sigaction(SIGWINCH, &action, nullptr);
 }
+
+// libedit points rl_line_buffer, once when it starts, at a buffer of 1024
+// bytes that it reallocates as the line grows, and then goes on writing
+// the line's end through the old pointer: a line past that size corrupted
+// the heap (a hang or a crash a few lines later). Before that size can be
+// reached, the pointer is turned to a buffer of ours, longer than any line
+// one key can make; the line's text is then unknown here.
+constexpr size_t editor_first_buffer = 1024;
+std::vector<char> spare_line_buffer;
 
 void write_all(const std::string& text)
 {
@@ -119,6 +129,25 @@ void LineReader::install()
         return;
     rl_callback_handler_install(prompt_.c_str(), &LineReader::on_line);
     installed_ = true;
+    // A fresh editor, but the position of the last line is still set.
+    rl_point = rl_end = 0;
+    spare_ = false;
+}
+
+void LineReader::read_key()
+{
+    // One key adds at most a character, or a line from the history or
+    // the kill buffer, none longer than the longest line seen.
+    size_t reach = static_cast<size_t>(std::max(0, rl_end)) + longest_ + 64;
+    if (reach >= editor_first_buffer)
+        spare_ = true;
+    if (spare_) {
+        if (spare_line_buffer.size() < reach)
+            spare_line_buffer.resize(2 * reach);
+        rl_line_buffer = spare_line_buffer.data();
+    }
+    rl_callback_read_char();
+    longest_ = std::max(longest_, static_cast<size_t>(std::max(0, rl_end)));
 }
 
 void LineReader::remove()
@@ -159,7 +188,7 @@ ReadEvent LineReader::wait(int timeout_ms, bool remember)
             remove();
             return {ReadEvent::Kind::end_of_input, ""};
         }
-        rl_callback_read_char();
+        read_key();
     }
     // The next prompt is drawn when the answer has been printed.
     remove();
@@ -233,8 +262,11 @@ void LineReader::print_above(const std::string& text)
     }
     // A long line takes several rows: go up to the prompt's row, clear
     // from there down, print, and let the editor draw the line again.
-    std::string typed = rl_line_buffer ? std::string(rl_line_buffer, std::max(0, rl_point)) : "";
-    int row = (display_width(prompt_) + display_width(typed)) / std::max(1, terminal_columns());
+    int point = std::clamp(rl_point, 0, std::max(0, rl_end));
+    // Past the editor's first buffer the text is not at hand: a byte is
+    // taken for a column.
+    int typed = spare_ || !rl_line_buffer ? point : display_width(std::string(rl_line_buffer, point));
+    int row = (display_width(prompt_) + typed) / std::max(1, terminal_columns());
     std::string up = row > 0 ? "\x1b[" + std::to_string(row) + "A" : "";
     write_all(up + "\r\x1b[J" + text);
     rl_forced_update_display();

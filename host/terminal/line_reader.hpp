@@ -39,6 +39,7 @@ private:
     void remove();
     static void on_line(char* line);
     ReadEvent wait_plain(int timeout_ms);
+    void read_key();
 
     std::string prompt_;
     bool installed_ = false;
@@ -49,6 +50,8 @@ private:
     std::string typed_;
     bool typed_end_ = false;
     int last_columns_ = 0;
+    size_t longest_ = 0;  // the longest line typed so far, in bytes
+    bool spare_ = false;  // rl_line_buffer is ours (see read_key)
 };
 
 // Whether the answer to a yes/no question says yes; an empty answer gives

@@ -44,6 +44,16 @@ def test_a_line_longer_than_a_row_survives_the_ticks():
         t.wait_for(r"\(nothing happens\)", after=at)
 
 
+def test_a_tick_after_a_long_line_keeps_the_answer():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        at = into_the_yard(t)
+        t.wait_for(r"A windy yard\.", after=at)
+        t.type("y" * 100)
+        t.wait_for(r"The wind blows \(3\)\.", after=at)
+        # The tick cleared only the empty prompt, not the rows above it.
+        t.wait_for(r"^y+\n\(nothing happens\)$", after=at)
+
+
 def test_ticks_stop_when_the_game_stops_them():
     with TmuxPlayer(NARVEL, LODGE) as t:
         at = into_the_yard(t)
@@ -63,5 +73,6 @@ def test_a_loaded_game_ticks_again():
         t.wait_for(r"The wind blows \(\d\)\.", after=at)
 
 
-run([test_ticks_arrive_while_typing, test_a_line_longer_than_a_row_survives_the_ticks, test_ticks_stop_when_the_game_stops_them,
+run([test_ticks_arrive_while_typing, test_a_line_longer_than_a_row_survives_the_ticks,
+     test_a_tick_after_a_long_line_keeps_the_answer, test_ticks_stop_when_the_game_stops_them,
      test_a_loaded_game_ticks_again])

@@ -31,4 +31,15 @@ def test_output_through_a_pipe_still_plays():
     assert "You pick up the key." in text and "\x1b" not in text, repr(text)
 
 
-run([test_every_utf8_letter_is_kept, test_output_through_a_pipe_still_plays])
+def test_very_long_lines_are_answered():
+    with TmuxPlayer(NARVEL, os.path.join(GAMES, "lodge")) as t:
+        t.wait_for(r"A key\[1\]")
+        # Lines past the editor's first buffer, one after the other.
+        for length in (2000, 4000, 1500, 3300):
+            at = t.mark()
+            t.type("x" * length)
+            t.wait_for(r"^\(nothing happens\)$", timeout=60, after=at)
+        t.step("1", r"You pick up the key\.")
+
+
+run([test_every_utf8_letter_is_kept, test_output_through_a_pipe_still_plays, test_very_long_lines_are_answered])
