@@ -1,6 +1,7 @@
 #include "core/encoding.hpp"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -43,6 +44,10 @@ std::string decode(const std::string& data)
 
 std::string read_file(const std::string& path)
 {
+    // A folder opens like a file here and reads as nothing at all.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw std::runtime_error("cannot read " + path + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + path);
