@@ -41,14 +41,32 @@ local function whole(n)
 	return n
 end
 
+-- Decimal with optional fraction and exponent, or hexadecimal with "0x",
+-- after an optional sign. Read one part after the other: a pattern with two
+-- runs of digits in a row backtracks for a time quadratic in the length of a
+-- long word that fails at its end.
+local function is_numeral(tok)
+	local i = 1
+	if tok:find('^[-+]') then i = 2 end
+	if tok:find('^0[xX]%x+$', i) then return true end
+	local _, e = tok:find('^%d*', i)
+	local digits = e - i + 1
+	i = e + 1
+	if tok:byte(i) == 46 then
+		_, e = tok:find('^%d*', i + 1)
+		digits = digits + e - i
+		i = e + 1
+	end
+	if digits == 0 then return false end
+	return i > #tok or tok:find('^[eE][-+]?%d+$', i) ~= nil
+end
+
 -- A token that reads as a number in the script language's syntax; checked
--- by pattern first so that every Lua version reads the same set of words.
+-- by its shape first so that every Lua version reads the same set of words.
 local function convert(tok)
 	if tok == 'true' then return true end
 	if tok == 'false' then return false end
-	if tok:find('^[-+]?%d+%.?%d*[eE][-+]?%d+$') or tok:find('^[-+]?%.%d+[eE][-+]?%d+$')
-		or tok:find('^[-+]?%d+%.?%d*$') or tok:find('^[-+]?%.%d+$')
-		or tok:find('^[-+]?0[xX]%x+$') then
+	if is_numeral(tok) then
 		local n = tonumber(tok)
 		if n then return whole(n) end
 	end
