@@ -372,10 +372,12 @@ std.world = std.class({
 		if o ~= nil then return s.lifes:lookup(o) end
 		return not s.__lifeoff
 	end,
-	set_pl = function(s, pl)
+	set_pl = function(s, w)
+		local pl = w
 		if type(pl) ~= 'table' and pl ~= nil then pl = std.ref(pl) end
 		if not std.is_obj(pl, 'player') then
-			std.err("Wrong parameter to game:set_pl(): " .. std.tostr(pl), 2)
+			-- The given value: a name that resolves to nothing would read as nil.
+			std.err("Wrong parameter to game:set_pl(): " .. std.tostr(w), 2)
 			return
 		end
 		s.player = pl
