@@ -1,6 +1,7 @@
 // The clipboard, held by the host: narvel_clipboard(text) puts text on it;
 // called without a text it answers what the clipboard holds.
 #include "api/api.hpp"
+#include "api/arguments.hpp"
 #include "engine/host_context.hpp"
 #include "lua/binding.hpp"
 
@@ -10,6 +11,7 @@ namespace {
 
 NARVEL_LUA_FUNCTION(clipboard)
 {
+    drop_receiver(L);
     HostContext& host = lua::context(L);
     if (lua_isnoneornil(L, 1)) {
         lua::push(L, host.clipboard);

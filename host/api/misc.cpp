@@ -1,6 +1,7 @@
 // Small host functions: table_get_maxn, the busy indicator and the switches
 // that are only handed on to games.
 #include "api/api.hpp"
+#include "api/arguments.hpp"
 #include "core/input_devices.hpp"
 #include "engine/host_context.hpp"
 #include "lua/binding.hpp"
@@ -43,6 +44,7 @@ NARVEL_LUA_FUNCTION(busy)
 // A switch: sets it when given, answers the value before.
 int switch_value(lua_State* L, bool& value)
 {
+    drop_receiver(L);
     bool before = value;
     if (!lua_isnone(L, 1))
         value = lua_toboolean(L, 1);

@@ -1,6 +1,7 @@
 // Theme variables held by the host: narvel_theme_var(name) answers the text
 // (nil for an unknown name), narvel_theme_var(name, value) sets it.
 #include "api/api.hpp"
+#include "api/arguments.hpp"
 #include "core/sprite_store.hpp"
 #include "engine/host_context.hpp"
 #include "lua/binding.hpp"
@@ -29,6 +30,7 @@ void follow_screen_size(HostContext& host, const std::string& name)
 
 NARVEL_LUA_FUNCTION(theme_var)
 {
+    drop_receiver(L);
     const char* name = luaL_checkstring(L, 1);
     HostContext& host = lua::context(L);
     ThemeVars& theme = host.theme;
