@@ -432,7 +432,8 @@ theme = std.obj {
 	set = function(...) return theme_set(args(theme, ...)) end,
 	reset = function(...) return theme_reset(args(theme, ...)) end,
 	restore = function(...) return theme_restore(args(theme, ...)) end,
-	get = function(...) return host 'theme_var'(args(theme, ...)) end,
+	-- only the name goes on: a second value would make the host set the variable
+	get = function(...) return host 'theme_var'((args(theme, ...))) end,
 	name = function() return host 'theme_name'() end,
 }
 
