@@ -11,6 +11,7 @@
 --   std.for_each_obj(fn, ...), std.for_all(fn, ...)
 --   std.clone(t), std.dump(t, strict, nested), std.sort(t, fn)
 --   std.number_text(n): a number as dump and saves write it (exact, reads back)
+--   std.saved_number_text(n): the same, with the forms a save chunk needs
 --   std.rebuild_registry()     keep only system objects (for `done`); returns the names dropped
 --   std.is_reserved(s)         true for the language's reserved words
 --   std.is_identifier(s)       a name usable as `t.name` in saves
@@ -1021,11 +1022,24 @@ function std.number_text(n)
 	return s
 end
 
+-- A save needs two numbers as expressions: 5.1 keeps one constant for 0 and
+-- -0 in a chunk, so a "-0" would turn the save's later zeros negative (or
+-- itself positive), and 5.4 reads -9223372036854775808 as a float. Link
+-- arguments keep the numerals, which the command parser reads.
+function std.saved_number_text(n)
+	if n == 0 and 1 / n < 0 then return "-1/(1/0)" end
+	if math.type and math.type(n) == 'integer' and n == math.mininteger then
+		return "-9223372036854775807-1"
+	end
+	return std.number_text(n)
+end
+
 dump_value = function(v, strict, nested, seen)
 	local t = type(v)
 	if t == "string" then
 		return quote(v)
 	elseif t == "number" then
+		if strict then return std.saved_number_text(v) end
 		return std.number_text(v)
 	elseif t == "boolean" then
 		return tostring(v)

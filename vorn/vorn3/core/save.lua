@@ -31,7 +31,7 @@ local function quote(s)
 	end)) .. '"'
 end
 
-local number_text = std.number_text
+local number_text = std.saved_number_text
 
 local function integer_text(n)
 	if n == math.floor(n) and n > -2^53 and n < 2^53 then
