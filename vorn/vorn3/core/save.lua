@@ -277,8 +277,44 @@ local function run_save_hooks(fp)
 	end
 end
 
--- Registry keys, dynamic ones from -1 down (the order they were made in, so
--- that a constructor argument naming an older dynamic object finds it).
+-- The dynamic objects that a constructor's arguments name, in them or in
+-- tables among them.
+local function named_dynamic(v, found, seen)
+	if type(v) ~= 'table' or seen[v] then return end
+	seen[v] = true
+	if std.is_obj(v) then
+		if rawget(v, '__dynamic') then found[#found + 1] = v end
+		return
+	end
+	for k, x in pairs(v) do
+		named_dynamic(k, found, seen)
+		named_dynamic(x, found, seen)
+	end
+end
+
+-- Numbers alone do not give the order of making: after a load they start
+-- again from -1, so a new object may take a freed number above an older one.
+-- An object whose arguments name another dynamic object comes after it, or
+-- on a load its argument would name an object not made yet.
+local function made_first(keys)
+	local order, placed = {}, {}
+	local function place(k)
+		if placed[k] then return end
+		placed[k] = true
+		local found = {}
+		named_dynamic(rawget(std.objects[k], '__dynamic').arg, found, {})
+		for _, o in ipairs(found) do
+			local n = std.deref(o)
+			if n ~= nil and std.objects[n] == o then place(n) end
+		end
+		order[#order + 1] = k
+	end
+	for _, k in ipairs(keys) do place(k) end
+	return order
+end
+
+-- Registry keys, dynamic ones from -1 down (mostly the order they were made
+-- in), each after the dynamic objects its constructor's arguments name.
 local function registered_keys()
 	local dynamic, static = {}, {}
 	for _, k in ipairs(sorted_keys(std.objects)) do
@@ -295,7 +331,7 @@ local function registered_keys()
 		local j = #dynamic + 1 - i
 		dynamic[i], dynamic[j] = dynamic[j], dynamic[i]
 	end
-	return dynamic, static
+	return made_first(dynamic), static
 end
 
 local function busy(on)
