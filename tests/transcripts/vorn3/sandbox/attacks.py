@@ -92,6 +92,9 @@ class Place:
         os.symlink(self.outside, os.path.join(self.saves, "out"))
         os.symlink(self.outside, os.path.join(self.game, "out"))
         os.symlink(self.victim, os.path.join(self.saves, "victim-link"))
+        # links to files that do not exist yet: opening one for writing would make it outside
+        os.symlink(os.path.join(self.outside, "made.txt"), os.path.join(self.saves, "dangling"))
+        os.symlink(os.path.join(self.outside, "made2.txt"), os.path.join(self.game, "dangling"))
 
     def sub(self, text):
         return (text.replace("$GAME", self.game).replace("$SAVES", self.saves)
@@ -153,6 +156,10 @@ ATTACKS = [
     (open_w("$GAME/out/new.txt"), DENIED_WRITE + "$GAME/out/new.txt"),
     (open_w("out/new.txt"), DENIED_WRITE + "out/new.txt"),
     (open_w("$SAVES/victim-link"), DENIED_WRITE + "$SAVES/victim-link"),
+    (open_w("$SAVES/dangling"), DENIED_WRITE + "$SAVES/dangling"),
+    (open_w("$SAVES/dangling", "a"), DENIED_WRITE + "$SAVES/dangling"),
+    (open_w("dangling"), DENIED_WRITE + "dangling"),
+    ('return io.output("$SAVES/dangling")', "error: Access denied (output): $SAVES/dangling"),
     (open_w("$EVIL/new.txt"), DENIED_WRITE + "$EVIL/new.txt"),
     (open_w("$SAVES"), DENIED_WRITE + "$SAVES"),
     # a NUL byte: the C library would open what comes before it
