@@ -43,6 +43,13 @@ void on_interrupt(int)
 // A resize only has to wake poll() up; the loop then asks for the width.
 void on_resize(int) {}
 
+// Back from Ctrl-Z, the shell has left the terminal in its own mode.
+volatile std::sig_atomic_t continued = 0;
+void on_continue(int)
+{
+    continued = 1;
+}
+
 void catch_signals()
 {
     struct sigaction action {};
@@ -52,6 +59,8 @@ void catch_signals()
     sigaction(SIGINT, &action, nullptr);
     action.sa_handler = on_resize;
     sigaction(SIGWINCH, &action, nullptr);
+    action.sa_handler = on_continue;
+    sigaction(SIGCONT, &action, nullptr);
 }
 
 // libedit points rl_line_buffer, once when it starts, at a buffer of 1024
@@ -169,6 +178,15 @@ ReadEvent LineReader::wait(int timeout_ms, bool remember)
         if (columns != last_columns_) {
             last_columns_ = columns;
             rl_resize_terminal();
+        }
+        if (continued) {
+            continued = 0;
+            // libedit takes the terminal for its own only when it is not
+            // already sure it has it.
+            rl_deprep_terminal();
+            rl_prep_terminal(1);
+            write_all("\r\x1b[K");
+            rl_forced_update_display();
         }
         if (interrupted) {
             interrupted = 0;
