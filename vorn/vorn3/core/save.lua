@@ -12,7 +12,7 @@ local type, pairs, tostring, tonumber = type, pairs, tostring, tonumber
 local string, table, io, os = string, table, io, os
 local compile = rawget(_G, 'loadstring') or load
 -- taken before game code could replace them: they tell a save from what is none
-local byte, find = string.byte, string.find
+local byte, find, sub = string.byte, string.find, string.sub
 
 local RESERVED = {}
 for w in ([[and break do else elseif end false for function goto if in
@@ -539,6 +539,11 @@ local function compile_save(fname)
 	local text = f:read("*a")
 	f:close()
 	if not text then return refuse("Can not read " .. fname) end
+	-- as the language's file loader reads a script (LuaJIT's compiler does so
+	-- for any text, 5.1 and 5.4 only in loadfile): a UTF-8 mark and a first
+	-- line "#..." are skipped, the line kept as a comment so lines count the same
+	if sub(text, 1, 3) == "\239\187\191" then text = sub(text, 4) end
+	if byte(text, 1) == 35 then text = "--" .. text end
 	if byte(text, 1) == 27 then return refuse(fname .. ": not a text save file") end
 	-- every save sets something; an empty file (cut short by a crash) would
 	-- run as a save of nothing and leave a restarted game
