@@ -278,8 +278,10 @@ function lib.disabled(w)
 end
 
 function lib.empty(w, ...)
+	-- no object: the current room's own `empty`, with the further arguments (a
+	-- dialog takes a phrase there)
 	if w == nil then
-		return here():empty()
+		return here():empty(...)
 	end
 	return on_object(w, 'empty', ...)
 end
