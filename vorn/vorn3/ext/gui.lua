@@ -14,6 +14,7 @@
 -- __autosave, __autosave_slot.
 -- Every function of `@narvel` may be called as a method or plainly.
 local std = vorn
+local pcall, error = pcall, error -- taken before a game could replace them
 
 local iface = std.ref '@iface'
 
@@ -238,9 +239,20 @@ end
 
 local core_cmd = iface.cmd
 
+-- A command that raises changed nothing the player sees, so the numbers of
+-- the screen keep working; that matters after a load that fails once the
+-- reset is done, since going back to the running game starts it anew.
+local function kept_links(keys, index, ok, ...)
+	if not ok then
+		links.keys, links.index = keys, index
+		error((...), 0)
+	end
+	return ...
+end
+
 local function cmd(self, inp)
 	if self ~= iface then inp = self end
-	return core_cmd(iface, translate(inp))
+	return kept_links(links.keys, links.index, pcall(core_cmd, iface, translate(inp)))
 end
 
 ------------------------------------------------------------------------
