@@ -530,6 +530,57 @@ local function refuse(msg)
 	error(msg, 0)
 end
 
+-- One function of LuaJIT holds at most 65536 constants (of 5.1, 262143); the
+-- save of a big world that changed much has more distinct texts than that.
+-- Such a save is compiled in parts of whole lines, each a function of its own
+-- that gets the save's local `std` and keeps the file's line numbers. A part
+-- ends only where its lines compile on their own, so a statement that spans
+-- lines stays whole; a part with too many constants is halved.
+local PART_LINES, PART_EXTEND = 4096, 64
+
+local function too_many_constants(e)
+	return type(e) == 'string' and find(e, "constant", 1, true) ~= nil
+end
+
+local function compile_in_parts(text, name)
+	local lines = {}
+	for l in (text .. "\n"):gmatch("(.-)\n") do lines[#lines + 1] = l end
+	local parts, first = {}, 1
+	while first <= #lines do
+		local size, extra = PART_LINES, 0
+		while true do
+			local last = math.min(first + size + extra - 1, #lines)
+			local piece = "local std = vorn " .. string.rep("\n", first - 1) ..
+				table.concat(lines, "\n", first, last)
+			local f, e = compile(piece, name)
+			if f then
+				parts[#parts + 1] = f
+				first = last + 1
+				break
+			end
+			if too_many_constants(e) and size + extra > 1 then
+				size, extra = math.max(1, math.floor((size + extra) / 2)), 0
+			elseif last < #lines and extra < PART_EXTEND then
+				extra = extra + 1
+			else
+				return nil
+			end
+		end
+	end
+	return function()
+		for i = 1, #parts do parts[i]() end
+	end
+end
+
+local function compile_text(text, name)
+	local chunk, e = compile(text, name)
+	if not chunk and too_many_constants(e) then
+		chunk = compile_in_parts(text, name)
+	end
+	if chunk then return chunk end
+	return nil, e
+end
+
 -- Reads and compiles a save before anything of the running game is touched.
 -- Binary chunks are refused: a save file is text, and bytecode can crash the VM.
 local function compile_save(fname)
@@ -548,7 +599,7 @@ local function compile_save(fname)
 	-- every save sets something; an empty file (cut short by a crash) would
 	-- run as a save of nothing and leave a restarted game
 	if not find(text, "%S") then return refuse(fname .. ": empty save file") end
-	local chunk, cerr = compile(text, "@" .. fname)
+	local chunk, cerr = compile_text(text, "@" .. fname)
 	if not chunk then return refuse(cerr) end
 	return chunk
 end
@@ -596,7 +647,7 @@ local function backup_of_running_game()
 	end
 	local ok = pcall(write_save, out)
 	finish_save()
-	if ok then return compile(table.concat(parts), "=(running game)") end
+	if ok then return compile_text(table.concat(parts), "=(running game)") end
 end
 
 local function went_back(backup)
