@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <editline/readline.h>
 #include <csignal>
+#include <editline/readline.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -43,6 +44,49 @@ void on_interrupt(int)
 // A resize only has to wake poll() up; the loop then asks for the width.
 void on_resize(int) {}
 
+// SIGHUP and SIGTERM only set a flag: the player leaves from its main loop,
+// autosave included, as after Ctrl-D. The byte on the pipe wakes a poll()
+// that began just after the flag was looked at.
+volatile std::sig_atomic_t hangup = 0;
+int wake_pipe[2] = {-1, -1};
+void on_hangup(int)
+{
+    hangup = 1;
+    if (wake_pipe[1] >= 0) {
+        int saved = errno;
+        [[maybe_unused]] ssize_t n = ::write(wake_pipe[1], "h", 1);
+        errno = saved;
+    }
+}
+
+void open_wake_pipe()
+{
+    if (wake_pipe[0] >= 0 || ::pipe(wake_pipe) != 0)
+        return;
+    for (int fd : wake_pipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+}
+
+// Waits for stdin like poll(); a hangup counts as a signal (EINTR).
+int poll_input(short& revents, int timeout_ms)
+{
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+    int ready = poll(fds, wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    revents = fds[0].revents;
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
+        char drain[16];
+        while (::read(wake_pipe[0], drain, sizeof drain) > 0) {
+        }
+        if (!(fds[0].revents & POLLIN)) {
+            errno = EINTR;
+            return -1;
+        }
+    }
+    return ready;
+}
+
 // Back from Ctrl-Z, the shell has left the terminal in its own mode.
 volatile std::sig_atomic_t continued = 0;
 void on_continue(int)
@@ -61,6 +105,13 @@ void catch_signals()
     sigaction(SIGWINCH, &action, nullptr);
     action.sa_handler = on_continue;
     sigaction(SIGCONT, &action, nullptr);
+    open_wake_pipe();
+    action.sa_handler = on_hangup;
+    sigaction(SIGHUP, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or a reader gone from a pipe must not end the
+    // program before the autosave: writes then just fail.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // libedit points rl_line_buffer, once when it starts, at a buffer of 1024
@@ -174,6 +225,10 @@ ReadEvent LineReader::wait(int timeout_ms, bool remember)
     install();
     pending = Pending();
     while (!pending.done) {
+        if (hangup) {
+            remove();
+            return {ReadEvent::Kind::hangup, ""};
+        }
         int columns = terminal_columns();
         if (columns != last_columns_) {
             last_columns_ = columns;
@@ -196,13 +251,13 @@ ReadEvent LineReader::wait(int timeout_ms, bool remember)
             write_all("^C\n");
             return {ReadEvent::Kind::interrupt, ""};
         }
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        int ready = poll(&fd, 1, timeout_ms);
+        short revents = 0;
+        int ready = poll_input(revents, timeout_ms);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0)
             return {ReadEvent::Kind::timeout, ""};
-        if (ready < 0 || ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fd.revents & POLLIN))) {
+        if (ready < 0 || ((revents & (POLLHUP | POLLERR | POLLNVAL)) && !(revents & POLLIN))) {
             remove();
             return {ReadEvent::Kind::end_of_input, ""};
         }
@@ -240,6 +295,10 @@ ReadEvent LineReader::wait_plain(int timeout_ms)
             prompted_ = false;
             return {ReadEvent::Kind::end_of_input, ""};
         }
+        if (hangup) {
+            prompted_ = false;
+            return {ReadEvent::Kind::hangup, ""};
+        }
         if (interrupted) {
             interrupted = 0;
             typed_.clear(); // the terminal dropped what was typed
@@ -247,8 +306,8 @@ ReadEvent LineReader::wait_plain(int timeout_ms)
             prompted_ = false;
             return {ReadEvent::Kind::interrupt, ""};
         }
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        int ready = poll(&fd, 1, timeout_ms);
+        short revents = 0;
+        int ready = poll_input(revents, timeout_ms);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0)
@@ -290,6 +349,11 @@ void LineReader::print_above(const std::string& text)
     rl_forced_update_display();
 }
 
+bool LineReader::hung_up()
+{
+    return hangup != 0;
+}
+
 void LineReader::print(const std::string& text)
 {
     write_all(text);
@@ -304,7 +368,7 @@ std::optional<std::string> LineReader::ask(const std::string& question)
         e = wait(-1, false);
     while (e.kind == ReadEvent::Kind::timeout || e.kind == ReadEvent::Kind::interrupt);
     prompt_ = saved;
-    if (e.kind == ReadEvent::Kind::end_of_input)
+    if (e.kind == ReadEvent::Kind::end_of_input || e.kind == ReadEvent::Kind::hangup)
         return std::nullopt;
     return e.line;
 }

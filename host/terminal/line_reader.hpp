@@ -9,7 +9,9 @@
 namespace narvel::terminal {
 
 struct ReadEvent {
-    enum class Kind { line, end_of_input, timeout, interrupt };
+    // hangup: the terminal was closed (SIGHUP) or narvel was told to end
+    // (SIGTERM); every wait after that answers it again at once.
+    enum class Kind { line, end_of_input, timeout, interrupt, hangup };
     Kind kind = Kind::timeout;
     std::string line;
 };
@@ -31,8 +33,11 @@ public:
     // Prints while no prompt is shown (between reading a line and the next wait).
     void print(const std::string& text);
 
-    // Asks a question and waits for the answer with no timer running.
+    // Asks a question and waits for the answer with no timer running; no
+    // answer at the end of input or after a hangup.
     std::optional<std::string> ask(const std::string& question);
+
+    static bool hung_up();
 
 private:
     void install();

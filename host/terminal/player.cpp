@@ -113,7 +113,7 @@ int Player::run()
             tick();
         else if (e.kind == ReadEvent::Kind::interrupt)
             out(screen_.message("(/quit or Ctrl-D leaves the game)", Tone::notice));
-        else if (e.kind == ReadEvent::Kind::end_of_input) {
+        else if (e.kind == ReadEvent::Kind::end_of_input || e.kind == ReadEvent::Kind::hangup) {
             out("\n");
             quit();
         } else

@@ -53,7 +53,33 @@ class TmuxPlayer:
                               capture_output=True, text=True).stdout
 
     def close(self):
+        # Closing the terminal makes narvel autosave before it ends: wait for
+        # that, so that the next session sees the save folder as it was left.
+        pid = self.narvel_pid(timeout=0)
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        if pid:
+            wait_gone(pid)
+
+    def narvel_pid(self, timeout=10.0):
+        """The process id of narvel, a child of the pane's shell; None when
+        it is not (or no longer) there after `timeout` seconds."""
+        try:
+            shell = self.tmux("display-message", "-p", "-t", "play", "#{pane_pid}").strip()
+        except subprocess.CalledProcessError:
+            return None
+        deadline = time.time() + timeout
+        while True:
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open("/proc/%s/stat" % pid) as f:
+                        name, rest = f.read().split(" (", 1)[1].rsplit(") ", 1)
+                except (FileNotFoundError, IndexError, ValueError):
+                    continue
+                if name == "narvel" and rest.split()[1] == shell:
+                    return int(pid)
+            if time.time() >= deadline:
+                return None
+            time.sleep(0.05)
 
     def __enter__(self):
         return self
@@ -131,6 +157,21 @@ class TmuxPlayer:
     def prompt_line(self):
         lines = [l for l in self.screen().split("\n") if l.strip()]
         return lines[-1] if lines else ""
+
+
+def wait_gone(pid, timeout=30.0):
+    """Waits until the process has ended (or is only left to be reaped)."""
+    deadline = time.time() + timeout
+    while True:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "Z":
+                    return
+        except FileNotFoundError:
+            return
+        if time.time() > deadline:
+            raise AssertionError("narvel (%d) is still running" % pid)
+        time.sleep(0.05)
 
 
 def run(tests):

@@ -1,0 +1,81 @@
+"""Closing the terminal (SIGHUP) or a SIGTERM leaves the game as /quit does:
+saved into the autosave slot (unless that is forbidden), then ended."""
+import os
+import signal
+import tempfile
+
+from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run, wait_gone
+
+NARVEL = narvel_from_args()
+LODGE = os.path.join(GAMES, "lodge")
+NOSAVE = os.path.join(GAMES, "nosave")
+
+
+def narvel_pid(t):
+    pid = t.narvel_pid()
+    assert pid, "no narvel process in the pane"
+    return pid
+
+
+def resumes_with_the_key(savedir):
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"Resume it\? \[Y/n\]")
+        t.type("")
+        t.wait_for(r"^Inventory: key\[\d+\]$")
+        assert "A key[" not in t.screen(), t.screen()
+
+
+def test_closing_the_terminal_saves_for_later():
+    # Also with the output through a pipe whose reader the hangup ends.
+    for pipe in (None, "cat"):
+        savedir = tempfile.mkdtemp(prefix="narvel-saves-")
+        with TmuxPlayer(NARVEL, LODGE, savedir=savedir, pipe=pipe) as t:
+            t.wait_for(r"A key\[1\]")
+            t.step("1", r"You pick up the key\.")
+            pid = narvel_pid(t)
+            t.tmux("kill-pane", "-t", "play")
+            wait_gone(pid)
+        assert os.path.exists(os.path.join(savedir, "autosave")), (pipe, os.listdir(savedir))
+        resumes_with_the_key(savedir)
+
+
+def test_sighup_and_sigterm_save_and_leave():
+    for sig in (signal.SIGHUP, signal.SIGTERM):
+        savedir = tempfile.mkdtemp(prefix="narvel-saves-")
+        with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+            t.wait_for(r"A key\[1\]")
+            t.step("1", r"You pick up the key\.")
+            os.kill(narvel_pid(t), sig)
+            t.wait_for(r"start the game again to resume(.*\n)*\[narvel exited 0\]")
+        assert os.path.exists(os.path.join(savedir, "autosave")), (sig, os.listdir(savedir))
+        resumes_with_the_key(savedir)
+
+
+def test_a_signal_at_the_offer_keeps_the_autosave():
+    savedir = tempfile.mkdtemp(prefix="narvel-saves-")
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("1", r"You pick up the key\.")
+        t.step("/quit", r"\[narvel exited 0\]")
+    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
+        t.wait_for(r"Resume it\? \[Y/n\]")
+        os.kill(narvel_pid(t), signal.SIGTERM)
+        t.wait_for(r"\[narvel exited 0\]")
+    resumes_with_the_key(savedir)
+
+
+def test_no_autosave_when_it_is_forbidden():
+    with TmuxPlayer(NARVEL, LODGE, options=["--noautosave"]) as t:
+        t.wait_for(r"A key\[1\]")
+        os.kill(narvel_pid(t), signal.SIGHUP)
+        t.wait_for(r"\[narvel exited 0\]")
+        assert not os.path.exists(os.path.join(t.savedir, "autosave"))
+    with TmuxPlayer(NARVEL, NOSAVE) as t:
+        t.wait_for(r"No notes, no saves\.")
+        os.kill(narvel_pid(t), signal.SIGTERM)
+        t.wait_for(r"\[narvel exited 0\]")
+        assert os.listdir(t.savedir) == ["narvel.log"], os.listdir(t.savedir)
+
+
+run([test_closing_the_terminal_saves_for_later, test_sighup_and_sigterm_save_and_leave,
+     test_a_signal_at_the_offer_keeps_the_autosave, test_no_autosave_when_it_is_forbidden])
