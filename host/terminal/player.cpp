@@ -40,7 +40,7 @@ std::string slot_text(const json& slot)
     return "";
 }
 
-const char* help_text =
+const std::string help_text =
     "Type the number of a link to act on it, as a click would: 3\n"
     "Use one thing on another: 3 5  (or: 3 on 5)\n"
     "Any other line goes to the game as a command.\n"
@@ -52,9 +52,7 @@ const char* help_text =
     "/saves             the saved games\n"
     "/restart           start the game again\n"
     "/transcript FILE   record the session into FILE (off: stop)\n"
-    "/key NAME          send a key to the game: /key space\n"
-    "/quit              save for later and leave (or Ctrl-D)\n"
-    "/help              this list";
+    "/key NAME          send a key to the game: /key space\n";
 
 } // namespace
 
@@ -331,9 +329,17 @@ void Player::transcript(const std::string& file)
         out(screen_.message("Recording the session into " + file + ".", Tone::notice));
 }
 
+// The /quit line says what leaving will do now.
 void Player::help()
 {
-    out(screen_.message(help_text, Tone::notice));
+    std::string quit_line = "/quit              ";
+    if (ctx_.options.noautosave)
+        quit_line += "leave (or Ctrl-D); nothing is saved (--noautosave)";
+    else if (!autosave_allowed())
+        quit_line += "leave (or Ctrl-D); the game cannot be saved now";
+    else
+        quit_line += "save for later and leave (or Ctrl-D)";
+    out(screen_.message(help_text + quit_line + "\n/help              this list", Tone::notice));
 }
 
 } // namespace narvel::terminal

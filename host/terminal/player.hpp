@@ -43,6 +43,8 @@ private:
     void list_saves();
     void restart();
     void quit(bool autosave = true);
+    // Whether leaving now saves into the autosave slot.
+    bool autosave_allowed();
     void autosave_on_quit();
     void send_key(const std::string& name);
     void transcript(const std::string& file);

@@ -105,9 +105,14 @@ void Player::list_saves()
     out(screen_.message("Saved games (/load NAME):", Tone::notice) + text);
 }
 
+bool Player::autosave_allowed()
+{
+    return !ctx_.options.noautosave && query_true("isEnableAutosave") && query_true("isEnableSave");
+}
+
 void Player::autosave_on_quit()
 {
-    if (ctx_.options.noautosave || !query_true("isEnableAutosave") || !query_true("isEnableSave"))
+    if (!autosave_allowed())
         return;
     save(autosave_slot, true);
     if (file_exists(slot_path(save_dir(), autosave_slot)))

@@ -116,6 +116,20 @@ def test_a_game_that_forbids_saving_is_not_saved():
         assert os.listdir(t.savedir) == ["narvel.log"], os.listdir(t.savedir)
 
 
+def test_help_says_what_leaving_does():
+    with TmuxPlayer(NARVEL, LODGE) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("/help", r"^/quit +save for later and leave \(or Ctrl-D\)$")
+    with TmuxPlayer(NARVEL, LODGE, options=["--noautosave"]) as t:
+        t.wait_for(r"A key\[1\]")
+        m = t.step("/help", r"^/quit +leave \(or Ctrl-D\); nothing is saved \(--noautosave\)$")
+        assert "save for later" not in t.screen()[m.start() - 800:], t.screen()
+    with TmuxPlayer(NARVEL, NOSAVE) as t:
+        t.wait_for(r"No notes, no saves\.")
+        t.step("/help", r"^/quit +leave \(or Ctrl-D\); the game cannot be saved now$")
+        assert "save for later" not in t.screen(), t.screen()
+
+
 def test_transcript_records_plain_text():
     record = os.path.join(tempfile.mkdtemp(prefix="narvel-transcript-"), "session.txt")
     with TmuxPlayer(NARVEL, LODGE, colours=True) as t:
@@ -133,4 +147,4 @@ run([test_save_list_and_load, test_odd_save_names_are_explained, test_loading_wh
      test_quit_saves_and_next_start_offers_to_resume,
      test_ctrl_d_at_the_offer_leaves_and_keeps_the_autosave,
      test_noautosave_writes_nothing, test_a_game_that_forbids_saving_is_not_saved,
-     test_transcript_records_plain_text])
+     test_help_says_what_leaving_does, test_transcript_records_plain_text])
