@@ -188,8 +188,11 @@ void Player::handle_host_command(const std::string& name, const std::string& arg
     else if (name == "saves")
         list_saves();
     else if (name == "restart") {
-        if (is_yes(reader_.ask("Start the game again from the beginning? [y/N] "), false))
+        auto answer = reader_.ask("Start the game again from the beginning? [y/N] ");
+        if (is_yes(answer, false))
             restart();
+        else if (!LineReader::hung_up())
+            out(screen_.message("The game goes on.", Tone::notice));
     } else if (name == "quit" || name == "exit")
         quit();
     else if (name == "inv")

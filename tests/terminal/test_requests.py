@@ -29,7 +29,9 @@ def test_restart_from_the_menu_asks_first():
         t.wait_for(r"A key\[1\]")
         t.step("1", r"^Inventory: key\[6\]$")
         t.step("/restart", r"from the beginning\? \[y/N\]")
-        t.step("", r"^> ?$")
+        t.step("", r"^The game goes on\.\n> ?$")
+        t.step("/restart", r"from the beginning\? \[y/N\]")
+        t.step("no", r"^The game goes on\.\n> ?$")
         t.step("/inv", r"^Inventory: key\[6\]$")
         t.restart(r"A key\[1\] lies on the floor\.")
 
