@@ -58,7 +58,8 @@ void Player::save(const std::string& slot, bool quiet)
 void Player::load(const std::string& requested)
 {
     std::string slot = requested;
-    if (slot.empty()) {
+    bool newest = slot.empty();
+    if (newest) {
         auto saves = terminal::list_saves(save_dir());
         if (saves.empty()) {
             out(screen_.message("There are no saved games yet.", Tone::notice));
@@ -84,6 +85,11 @@ void Player::load(const std::string& requested)
         out(screen_.message("The game was not loaded.", Tone::notice));
         show(session().command("look"), true);
         return;
+    }
+    // The player did not name the save: say which one this is.
+    if (newest) {
+        std::string name = header_name(path).value_or("");
+        out(screen_.message("Loaded \"" + slot + "\"" + (name.empty() ? "" : " (" + name + ")") + ".", Tone::notice));
     }
     show(a, true);
 }

@@ -21,10 +21,23 @@ def test_save_list_and_load():
         assert "Lodge: Hall" in saves.group(0), saves.group(0)
         t.step("/load before", r"A key\[1\] lies on the floor\.")
         t.step("/inv", r"You carry nothing\.")
-        t.step("/load", r"^Inventory: key\[\d+\]$")  # the newest save
+        # The newest save, named with the name its header gives.
+        t.step("/load", r'^Loaded "quick" \(Lodge: Hall\)\.\n(.*\n)*Inventory: key\[\d+\]$')
         t.step("/load nothing-here", r'There is no saved game "nothing-here"')
         t.step("/save ../escape", r"A save name is made of A-Z")
         assert not os.path.exists(os.path.join(t.savedir, "..", "escape"))
+
+
+def test_load_without_a_name_says_which_save():
+    with TmuxPlayer(NARVEL, os.path.join(GAMES, "keys")) as t:
+        t.wait_for(r"A workshop\.")
+        t.step("/save plain", r'Saved as "plain"\.')
+        t.step("/load", r'^Loaded "plain"\.\n(.*\n)*A workshop\.')
+        # A save loaded by its name needs no such line.
+        at = t.mark()
+        t.type("/load plain")
+        t.wait_for(r"A workshop\.", after=at)
+        assert "Loaded" not in t.screen()[at:], t.screen()
 
 
 def test_odd_save_names_are_explained():
@@ -143,7 +156,7 @@ def test_transcript_records_plain_text():
     assert "\x1b" not in text, repr(text)
 
 
-run([test_save_list_and_load, test_odd_save_names_are_explained, test_loading_what_is_no_good_save,
+run([test_save_list_and_load, test_load_without_a_name_says_which_save, test_odd_save_names_are_explained, test_loading_what_is_no_good_save,
      test_quit_saves_and_next_start_offers_to_resume,
      test_ctrl_d_at_the_offer_leaves_and_keeps_the_autosave,
      test_noautosave_writes_nothing, test_a_game_that_forbids_saving_is_not_saved,
