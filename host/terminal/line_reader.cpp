@@ -1,5 +1,6 @@
 #include "terminal/line_reader.hpp"
 
+#include "terminal/paint.hpp"
 #include "terminal/text_width.hpp"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ bool is_yes(const std::optional<std::string>& answer, bool by_default)
 LineReader::LineReader(std::string prompt)
     : prompt_(std::move(prompt))
     , interactive_(isatty(STDIN_FILENO) != 0)
-    , editing_(interactive_ && isatty(STDOUT_FILENO) != 0)
+    , editing_(interactive_ && isatty(STDOUT_FILENO) != 0 && terminal_takes_escapes())
 {
     rl_readline_name = const_cast<char*>("narvel");
     // The editor's own signal handlers would leave the terminal in cooked

@@ -49,7 +49,8 @@ private:
     std::string prompt_;
     bool installed_ = false;
     bool interactive_ = false;
-    // libedit edits the line only when both ends are a terminal.
+    // libedit edits the line only when both ends are a terminal, and one
+    // that takes escape sequences (it moves the cursor with them).
     bool editing_ = false;
     bool prompted_ = false;
     std::string typed_;

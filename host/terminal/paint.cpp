@@ -1,6 +1,7 @@
 #include "terminal/paint.hpp"
 
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace narvel::terminal {
@@ -52,10 +53,16 @@ std::string codes_for(const Span& span, const Palette& p, Tone tone)
 
 } // namespace
 
+bool terminal_takes_escapes()
+{
+    const char* term = std::getenv("TERM");
+    return term && *term && std::string(term) != "dumb";
+}
+
 Palette Palette::for_output(int fd)
 {
     Palette p;
-    p.attributes = isatty(fd) != 0;
+    p.attributes = isatty(fd) != 0 && terminal_takes_escapes();
     const char* no_color = std::getenv("NO_COLOR");
     p.colours = p.attributes && !(no_color && *no_color);
     return p;

@@ -12,9 +12,14 @@ struct Palette {
     bool attributes = false; // bold, italic, underline, strike
     bool colours = false;
 
-    // Attributes only on a terminal; colours also not when NO_COLOR is set.
+    // Attributes only on a terminal that takes escapes; colours also not
+    // when NO_COLOR is set.
     static Palette for_output(int fd);
 };
+
+// Whether the terminal TERM names takes escape sequences: not when TERM is
+// unset, empty or "dumb".
+bool terminal_takes_escapes();
 
 enum class Tone { normal, title, panel, status, error, notice };
 

@@ -32,17 +32,20 @@ def narvel_from_args():
 class TmuxPlayer:
     """One narvel session in its own tmux server."""
 
-    def __init__(self, narvel, game, savedir=None, options=(), width=80, height=40, colours=False, pipe=None):
+    def __init__(self, narvel, game, savedir=None, options=(), width=80, height=40, colours=False, pipe=None,
+                 term="xterm-256color"):
         need_tmux()
         self.socket = "narvel-test-%d-%d" % (os.getpid(), int(time.time() * 1000) % 100000)
         self.savedir = savedir or tempfile.mkdtemp(prefix="narvel-saves-")
         self.width = width
-        env = "env -u NO_COLOR" if colours else "env NO_COLOR=1"
+        # `term`: the TERM narvel sees; None leaves it unset.
+        env = "env" + (" -u NO_COLOR" if colours else "") + ("" if term else " -u TERM") \
+            + ("" if colours else " NO_COLOR=1") + (" TERM=" + term if term else "")
         # The shell around narvel ignores Ctrl-C, so that it stays to report
         # how narvel ended; narvel sets its own handler.
         # `pipe`: a command narvel's output goes through (then stdout is no terminal).
         through = " | " + pipe if pipe else ""
-        command = "trap '' INT; %s TERM=xterm-256color LC_ALL=C.UTF-8 %s --savedir %s %s %s%s; echo '[narvel exited '$?']'; sleep 600" % (
+        command = "trap '' INT; %s LC_ALL=C.UTF-8 %s --savedir %s %s %s%s; echo '[narvel exited '$?']'; sleep 600" % (
             env, narvel, self.savedir, " ".join(options), game, through)
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "play",
                   "-x", str(width), "-y", str(height), command)
@@ -86,6 +89,10 @@ class TmuxPlayer:
 
     def __exit__(self, *exc):
         self.close()
+
+    def record(self, path):
+        """Copies from now on every byte narvel writes to the terminal into the file."""
+        self.tmux("pipe-pane", "-o", "-t", "play", "cat >> " + path)
 
     def screen(self, escapes=False):
         args = ["capture-pane", "-p", "-S", "-5000", "-t", "play"]
