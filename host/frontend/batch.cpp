@@ -2,8 +2,9 @@
 // session as the JSON driver, each answer rendered as plain text for a
 // person: "> COMMAND", then for a new screen the title, the picture, the
 // text and the ways and inventory panels, else just the text. Typing a
-// link's number (or two) acts on it as a click would. Sound, music and menu
-// requests are noted in brackets; a restart request restarts the game.
+// link's number (or two) acts on it as a click would. Sound, music (when it
+// changes) and menu requests are noted in brackets; a restart request
+// restarts the game.
 // Errors, and whatever the runtime prints, go to stderr; at the end of the
 // input the game's world is ended, so that its done hooks run.
 #include "engine/restartable.hpp"
@@ -107,19 +108,33 @@ private:
             std::cout << "[" << what << ": " << value.get<std::string>() << "]\n";
     }
 
+    // The music stays set from answer to answer: it is noted when it changes.
+    // A sound is a request of this answer; its stops are said in words.
     void requests(const Answer& answer)
     {
+        if (!answer.ran())
+            return;
         const json& s = answer.status;
-        if (s.contains("sound") && s["sound"].is_object())
-            note("sound", s["sound"]["sound"]);
-        if (s.contains("music") && s["music"].is_object())
-            note("music", s["music"]["name"]);
+        if (s.contains("sound") && s["sound"].is_object() && s["sound"]["sound"].is_string()) {
+            const json& channel = s["sound"].value("channel", json(-1));
+            note("sound", markup::describe_sound(s["sound"]["sound"].get<std::string>(),
+                                                 channel.is_number() ? channel.get<int>() : -1));
+        }
+        const json& music = s.value("music", json(nullptr));
+        bool set = music.is_object() && music.value("name", json()).is_string()
+            && !(music.value("loop", json()).is_number() && music["loop"].get<double>() == -1);
+        std::string now = set ? music["name"].get<std::string>() : "";
+        if (now != shown_music_) {
+            note("music", now.empty() ? "stopped" : now);
+            shown_music_ = now;
+        }
         if (s.contains("menu"))
             note("menu", s["menu"]);
     }
 
     RestartableSession game_;
     markup::LinkTable links_;
+    std::string shown_music_;
 };
 
 int run_batch(FrontendContext& ctx)

@@ -1,5 +1,7 @@
 #include "render/plain.hpp"
 
+#include <cstdlib>
+
 namespace narvel::markup {
 
 namespace {
@@ -41,6 +43,38 @@ std::string render_plain(const Document& doc, LinkTable& links)
 std::string render_plain(const std::string& markup, LinkTable& links)
 {
     return render_plain(parse(markup), links);
+}
+
+std::string describe_sound(const std::string& text, int channel)
+{
+    // Whole numbers only, as the mixer reads them; anything else keeps the default.
+    auto number = [](const std::string& s, long fallback) {
+        char* end = nullptr;
+        long v = s.empty() ? fallback : std::strtol(s.c_str(), &end, 10);
+        return end && *end != '\0' ? fallback : v;
+    };
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string command = text.substr(start, end - start);
+        start = end + 1;
+        if (command.empty())
+            continue;
+        std::string words = command;
+        if (command[0] == '@') {
+            size_t comma = command.find(',');
+            long on = number(command.substr(1, comma == std::string::npos ? std::string::npos : comma - 1), channel);
+            long fade = comma == std::string::npos ? 0 : number(command.substr(comma + 1), 0);
+            words = on < 0 ? "stopped" : "channel " + std::to_string(on) + " stopped";
+            if (fade > 0)
+                words += ", fading out over " + std::to_string(fade) + " ms";
+        }
+        out += (out.empty() ? "" : "; ") + words;
+    }
+    return out;
 }
 
 } // namespace narvel::markup

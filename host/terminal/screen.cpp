@@ -3,6 +3,7 @@
 #include "terminal/layout.hpp"
 #include "terminal/text_width.hpp"
 #include "render/markup.hpp"
+#include "render/plain.hpp"
 
 namespace narvel::terminal {
 
@@ -122,8 +123,12 @@ std::string Screen::sound_part(const json& status)
         shown_music_ = now;
     }
     const json& sound = status.value("sound", json());
-    if (sound.is_object() && sound["sound"].is_string())
-        out += message("♪ sound: " + sound["sound"].get<std::string>(), Tone::status);
+    if (sound.is_object() && sound["sound"].is_string()) {
+        const json& channel = sound.value("channel", json(-1));
+        out += message("♪ sound: " + markup::describe_sound(sound["sound"].get<std::string>(),
+                                                           channel.is_number() ? channel.get<int>() : -1),
+                       Tone::status);
+    }
     return out;
 }
 

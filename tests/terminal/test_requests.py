@@ -54,5 +54,14 @@ def test_picture_music_and_sound_in_status_lines():
         assert "[picture:" not in t.screen()[at:], "the yard has no picture of its own"
 
 
-run([test_picture_music_and_sound_in_status_lines, test_menu_request_opens_the_host_menu, test_restart_request_starts_again,
+def test_stopping_sound_is_said_in_words():
+    with TmuxPlayer(NARVEL, os.path.join(GAMES, "jukebox"), options=["--noautosave"]) as t:
+        t.wait_for(r"A jukebox\[1\]")
+        t.step("ding", r"^♪ sound: ding\.ogg$")
+        t.step("hush", r"^♪ sound: stopped$")
+        t.step("hush2", r"^♪ sound: channel 2 stopped, fading out over 500 ms$")
+        assert "@" not in t.screen(), t.screen()
+
+
+run([test_picture_music_and_sound_in_status_lines, test_stopping_sound_is_said_in_words, test_menu_request_opens_the_host_menu, test_restart_request_starts_again,
      test_restart_from_the_menu_asks_first, test_autosave_request_saves_at_once])
