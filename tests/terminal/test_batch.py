@@ -1,5 +1,6 @@
-"""The batch player (input from a pipe): music is noted when it changes,
-requests to stop sound are said in words."""
+"""The batch player (input from a pipe): what each answer shows, music
+noted when it changes, requests to stop sound said in words, autosave
+requests ignored, and the save folder that --savedir names."""
 import os
 import subprocess
 import sys
@@ -9,12 +10,13 @@ from tmux_player import GAMES, narvel_from_args, run
 
 NARVEL = narvel_from_args()
 JUKEBOX = os.path.join(GAMES, "jukebox")
+LODGE = os.path.join(GAMES, "lodge")
 
 
-def play(lines):
+def play(lines, game=JUKEBOX, saves=None):
     """Answers narvel's stdout and stderr for these input lines."""
     with tempfile.TemporaryDirectory(prefix="narvel-batch-") as folder:
-        r = subprocess.run([NARVEL, "--savedir", os.path.join(folder, "saves"), JUKEBOX],
+        r = subprocess.run([NARVEL, "--savedir", saves or os.path.join(folder, "saves"), game],
                            input="".join(l + "\n" for l in lines), capture_output=True, text=True, timeout=60)
     assert r.returncode == 0, (r.returncode, r.stderr)
     return r.stdout, r.stderr
@@ -28,6 +30,25 @@ def answers(out):
         command, _, text = part.partition("\n")
         result[command] = text
     return result
+
+
+def test_what_each_answer_shows():
+    saves = tempfile.mkdtemp(prefix="narvel-batch-saves-")
+    out, err = play(["1", "4", "inv", "save " + os.path.join(saves, "s1")], game=LODGE, saves=saves)
+    a = answers(out)
+    assert a[""].startswith("== Hall ==\n[picture: gfx/hall.png]\n"), out
+    assert a[""].endswith("Ways: Yard[6]"), out
+    # A step shows the title and the picture again, though neither changed.
+    assert a["1"] == ("== Hall ==\n[picture: gfx/hall.png]\nYou pick up the key.\n\n"
+                      "A door[1] is shut. A bell[2] hangs by the door, and a red button[3] next to it. "
+                      "A lamp[4] glows.\nWays: Yard[5]\nInventory: key[6]"), out
+    # The lamp asks for an autosave: batch mode saves nothing.
+    assert "The lamp flickers." in a["4"], out
+    # What is no step shows only its text.
+    assert a["inv"].rstrip("\n") == "key[6]", out
+    # --savedir is the game's save folder itself (the game may write there),
+    # and no folder for the game is made below it.
+    assert os.listdir(saves) == ["s1"], (os.listdir(saves), err)
 
 
 def test_music_is_noted_when_it_changes():
@@ -52,4 +73,4 @@ def test_stopping_sound_is_said_in_words():
     assert "@" not in out, out
 
 
-run([test_music_is_noted_when_it_changes, test_stopping_sound_is_said_in_words])
+run([test_what_each_answer_shows, test_music_is_noted_when_it_changes, test_stopping_sound_is_said_in_words])
