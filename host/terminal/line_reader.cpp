@@ -47,12 +47,21 @@ void on_resize(int) {}
 
 // SIGHUP and SIGTERM only set a flag: the player leaves from its main loop,
 // autosave included, as after Ctrl-D. The byte on the pipe wakes a poll()
-// that began just after the flag was looked at.
+// that began just after the flag was looked at. A game stuck in a step
+// never gets back to that loop: a second signal ends the program at once,
+// and so does the alarm after a closed terminal's only one.
+constexpr unsigned hangup_grace_seconds = 15;
 volatile std::sig_atomic_t hangup = 0;
 int wake_pipe[2] = {-1, -1};
-void on_hangup(int)
+void on_hangup(int sig)
 {
+    if (hangup) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
     hangup = 1;
+    alarm(hangup_grace_seconds);
     if (wake_pipe[1] >= 0) {
         int saved = errno;
         [[maybe_unused]] ssize_t n = ::write(wake_pipe[1], "h", 1);

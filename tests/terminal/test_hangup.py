@@ -3,11 +3,13 @@ saved into the autosave slot (unless that is forbidden), then ended."""
 import os
 import signal
 import tempfile
+import time
 
 from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run, wait_gone
 
 NARVEL = narvel_from_args()
 LODGE = os.path.join(GAMES, "lodge")
+KEYS = os.path.join(GAMES, "keys")
 NOSAVE = os.path.join(GAMES, "nosave")
 
 
@@ -15,6 +17,22 @@ def narvel_pid(t):
     pid = t.narvel_pid()
     assert pid, "no narvel process in the pane"
     return pid
+
+
+def wait_taken(pid, sig, timeout=30.0):
+    """Waits until the process has taken the signal (none is pending)."""
+    deadline = time.time() + timeout
+    while True:
+        with open("/proc/%d/status" % pid) as f:
+            pending = 0
+            for line in f:
+                if line.startswith(("SigPnd:", "ShdPnd:")):
+                    pending |= int(line.split()[1], 16)
+        if not pending & (1 << (sig - 1)):
+            return
+        if time.time() > deadline:
+            raise AssertionError("narvel (%d) never took signal %d" % (pid, sig))
+        time.sleep(0.02)
 
 
 def resumes_with_the_key(savedir):
@@ -77,5 +95,24 @@ def test_no_autosave_when_it_is_forbidden():
         assert os.listdir(t.savedir) == ["narvel.log"], os.listdir(t.savedir)
 
 
-run([test_closing_the_terminal_saves_for_later, test_sighup_and_sigterm_save_and_leave,
+def test_a_game_stuck_in_a_step_still_ends():
+    # A second signal ends it at once.
+    with TmuxPlayer(NARVEL, KEYS) as t:
+        t.wait_for(r"wheel\[2\]")
+        t.type("2")
+        pid = narvel_pid(t)
+        os.kill(pid, signal.SIGTERM)
+        wait_taken(pid, signal.SIGTERM)  # two pending signals would be one
+        os.kill(pid, signal.SIGTERM)
+        t.wait_for(r"\[narvel exited 143\]", timeout=30)
+    # A closed terminal sends one: a while later it ends anyway.
+    with TmuxPlayer(NARVEL, KEYS) as t:
+        t.wait_for(r"wheel\[2\]")
+        t.type("2")
+        pid = narvel_pid(t)
+        t.tmux("kill-pane", "-t", "play")
+        wait_gone(pid, timeout=60)
+
+
+run([test_a_game_stuck_in_a_step_still_ends, test_closing_the_terminal_saves_for_later, test_sighup_and_sigterm_save_and_leave,
      test_a_signal_at_the_offer_keeps_the_autosave, test_no_autosave_when_it_is_forbidden])

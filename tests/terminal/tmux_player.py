@@ -7,6 +7,7 @@ When tmux is missing the script exits with 77, which CTest counts as skipped.
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -61,7 +62,10 @@ class TmuxPlayer:
         pid = self.narvel_pid(timeout=0)
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
         if pid:
-            wait_gone(pid)
+            try:
+                wait_gone(pid)
+            except AssertionError:
+                os.kill(pid, signal.SIGKILL)  # stuck: it must not outlive the test
 
     def narvel_pid(self, timeout=10.0):
         """The process id of narvel, a child of the pane's shell; None when
