@@ -81,12 +81,12 @@ def parse_steps(lines):
     return steps
 
 
-def parse_field(spec):
+def parse_field(check):
     for op in (" !~ ", " ~ ", " = "):
-        if op in spec:
-            name, value = spec.split(op, 1)
+        if op in check:
+            name, value = check.split(op, 1)
             return name.strip(), op.strip(), value.strip()
-    raise ValueError("bad field check: " + spec)
+    raise ValueError("bad field check: " + check)
 
 
 def substitute(text, places):
