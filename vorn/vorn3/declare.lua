@@ -130,7 +130,10 @@ end
 local function write_declared(t, name, value, d)
 	if value == d.value then return end
 	if not started() then
+		-- A definition after a forward declaration: the game's files give it
+		-- again on a load, so saves may name it as they name the first value.
 		d.value, d.initial = value, value
+		register_function(name, value)
 	elseif d.kind == 'const' then
 		std.err("Modify read-only constant: " .. name, 3)
 	else
