@@ -56,9 +56,11 @@ local function world()
 	return std.game or system 'game'
 end
 
+-- The code page is written either way.
 local function utf8_codepage()
 	local g = world()
-	return g ~= nil and g.codepage == 'UTF-8'
+	local cp = g and g.codepage
+	return cp == 'UTF-8' or cp == 'utf-8'
 end
 
 local function out(...)
