@@ -62,14 +62,14 @@ local function restore(s, name)
 	-- Compiled before the reset, so that a broken text leaves the game running;
 	-- bytecode is refused, as in save files, since it can crash the VM.
 	if text:byte(1) == 27 then error('snapshot "' .. tostring(name) .. '" is not a text', 0) end
-	local chunk, e = std.eval(text, '=snapshot')
+	local chunk, e = std.compile_save_text(text, '=snapshot')
 	if not chunk then error(e, 0) end
 	local kept = snapshots.data
 	-- A snapshot can still fail halfway (one kept in a save of an older
 	-- version names an object that is gone); by then the reset has destroyed
 	-- the running game, so it is rebuilt from this copy.
 	local got, backup = std.pcall(saved_text)
-	backup = got and std.eval(backup, '=(running game)')
+	backup = got and std.compile_save_text(backup, '=(running game)')
 	local ok, run_err = std.pcall(apply, chunk, kept)
 	if not ok then
 		-- the half-built world may not count as started, so the reset is forced

@@ -581,6 +581,10 @@ local function compile_text(text, name)
 	return nil, e
 end
 
+-- Snapshots (the module "snapshots") keep save texts in memory and compile
+-- them the same way.
+std.compile_save_text = compile_text
+
 -- Reads and compiles a save before anything of the running game is touched.
 -- Binary chunks are refused: a save file is text, and bytecode can crash the VM.
 local function compile_save(fname)
