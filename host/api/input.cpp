@@ -14,6 +14,16 @@ namespace {
 
 InputDevices& devices(lua_State* L) { return lua::context(L).devices(); }
 
+// A whole value goes out as a whole number, so that Lua 5.4 shows 5, not 5.0,
+// as it does for the same value in an event.
+void push_position(lua_State* L, double v)
+{
+    if (std::floor(v) == v && std::fabs(v) < 9.0e15)
+        lua::push_whole(L, static_cast<long long>(v));
+    else
+        lua_pushnumber(L, v);
+}
+
 // narvel_mouse_pos([x, y]): moves the pointer when given; answers x, y.
 NARVEL_LUA_FUNCTION(mouse_pos)
 {
@@ -58,14 +68,17 @@ NARVEL_LUA_FUNCTION(finger_pos)
     drop_receiver(L);
     if (!lua_isnumber(L, 1))
         return 0;
-    auto f = devices(L).finger(static_cast<long long>(lua_tonumber(L, 1)));
+    // The host keys fingers by whole numbers; an id beyond them (NaN too) is
+    // no finger, and must not be cast into some other finger's id.
+    lua_Number id = lua_tonumber(L, 1);
+    auto f = id > -9.0e18 && id < 9.0e18 ? devices(L).finger(static_cast<long long>(id)) : std::nullopt;
     if (!f) {
         lua_pushnil(L);
         return 1;
     }
-    lua_pushnumber(L, f->x);
-    lua_pushnumber(L, f->y);
-    lua_pushnumber(L, f->pressure);
+    push_position(L, f->x);
+    push_position(L, f->y);
+    push_position(L, f->pressure);
     return 3;
 }
 

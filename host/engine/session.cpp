@@ -4,6 +4,8 @@
 #include "core/sound_mixer.hpp"
 #include "engine/status.hpp"
 
+#include <cmath>
+
 namespace narvel {
 
 namespace {
@@ -143,7 +145,7 @@ void Session::track_devices(const json& event)
     if (kind == "mouse" && arg(3).is_number() && arg(4).is_number()) {
         devices.mouse_x = arg(3).get<double>();
         devices.mouse_y = arg(4).get<double>();
-    } else if (kind == "finger" && arg(2).is_number()) {
+    } else if (kind == "finger" && arg(2).is_number() && std::fabs(arg(2).get<double>()) < 9.0e18) {
         auto id = static_cast<long long>(arg(2).get<double>());
         if (arg(1).is_boolean() && arg(1).get<bool>())
             devices.finger_down(id, Finger{number_or(arg(3), 0), number_or(arg(4), 0), 1.0});
