@@ -5,7 +5,9 @@
 #include "engine/host_context.hpp"
 #include "lua/binding.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace narvel::api {
 
@@ -18,7 +20,8 @@ NARVEL_LUA_FUNCTION(ticks)
     return 1;
 }
 
-// narvel_timer(ms): sets the interval (0 stops); answers the interval before.
+// narvel_timer(ms): sets the interval (0 stops, beyond about 24 days is about
+// 24 days); answers the interval before.
 // The bridge hands it on as `timer` of `narvel`, so it is also called as a method.
 NARVEL_LUA_FUNCTION(timer)
 {
@@ -27,7 +30,10 @@ NARVEL_LUA_FUNCTION(timer)
     long long before = host.timer_interval;
     if (!lua_isnoneornil(L, 1)) {
         lua_Number ms = luaL_checknumber(L, 1);
-        host.timer_interval = ms > 0 ? static_cast<long long>(std::floor(ms)) : 0;
+        // Capped, so that a front-end adding it to its clock cannot overflow;
+        // NaN stops the timer like 0.
+        const lua_Number longest = std::numeric_limits<int>::max();
+        host.timer_interval = ms > 0 ? static_cast<long long>(std::floor(std::min(ms, longest))) : 0;
     }
     lua::push_whole(L, before);
     return 1;
