@@ -187,8 +187,19 @@ CallResult Engine::call(const std::string& function, const std::vector<json>& ar
         result.error = "the driver has no function " + function;
         return result;
     }
-    for (const auto& arg : args)
-        lua::push_json(L_, arg);
+    // The stack grows only when asked: a request may carry any number of
+    // values, each nested deeply.
+    constexpr size_t max_args = 100000;
+    try {
+        if (args.size() > max_args || !lua_checkstack(L_, static_cast<int>(args.size()) + 1))
+            throw std::length_error("too many values");
+        for (const auto& arg : args)
+            lua::push_json(L_, arg);
+    } catch (const std::exception& e) {
+        lua_settop(L_, base);
+        result.error = "cannot hand the request to the driver's " + function + ": " + e.what();
+        return result;
+    }
     result.error = protected_call(static_cast<int>(args.size()), base + 1);
     result.values = collect(L_, base + 1, lua_gettop(L_));
     lua_settop(L_, base);

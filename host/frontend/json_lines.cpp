@@ -74,13 +74,28 @@ json object_request(RestartableSession& game, const json& request)
     return error_line("unknown request: " + dump(request));
 }
 
+// Copying, printing and handing a value to Lua each recurse once per level,
+// so a deeper request is refused while it is parsed.
+constexpr int max_request_depth = 100;
+
 } // namespace
 
 json JsonLines::handle(RestartableSession& game, const std::string& line)
 {
     if (line.empty() || line[0] != '{')
         return answer_line(game.session().command(line));
-    json request = json::parse(line, nullptr, false);
+    bool too_deep = false;
+    json request = json::parse(
+        line,
+        [&too_deep](int depth, json::parse_event_t, json&) {
+            if (depth > max_request_depth)
+                too_deep = true;
+            return !too_deep;
+        },
+        false);
+    if (too_deep)
+        return error_line("invalid JSON request: nested deeper than " + std::to_string(max_request_depth)
+                          + " levels");
     if (request.is_discarded() || !request.is_object())
         return error_line("invalid JSON request: " + line);
     return object_request(game, request);

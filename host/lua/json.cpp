@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 #include <limits>
+#include <stdexcept>
 
 namespace narvel::lua {
 
@@ -133,6 +134,9 @@ json to_json(lua_State* L, int idx)
 
 void push_json(lua_State* L, const json& value)
 {
+    // A table and a key wait on the stack at every level of an array or object.
+    if (!lua_checkstack(L, 3))
+        throw std::length_error("a value nested too deeply for the Lua stack");
     switch (value.type()) {
     case json::value_t::null:
     case json::value_t::discarded:
