@@ -2,11 +2,29 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
+#include <limits>
+#include <string>
 
 namespace narvel {
 
 namespace {
+
+// The conversion alone reads "-1" and numbers too large as the largest seed,
+// and a leading 0 as octal: only decimal digits that fit are a seed, and
+// their leading zeros go before the conversion sees them.
+std::string decimal_seed(std::string& text)
+{
+    const std::string largest = std::to_string(std::numeric_limits<unsigned long long>::max());
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return "not a whole number from 0 to " + largest + ": " + text;
+    std::string value = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+    if (value.size() > largest.size() || (value.size() == largest.size() && value > largest))
+        return "not a whole number from 0 to " + largest + ": " + text;
+    text = value;
+    return {};
+}
 
 void describe(CLI::App& app, Options& o)
 {
@@ -14,7 +32,9 @@ void describe(CLI::App& app, Options& o)
     app.add_flag("--json", o.json, "speak the JSON-lines protocol on stdin/stdout");
     app.add_option("--lang", o.lang, "language code for the game (default: from the locale)");
     app.add_option("--savedir", o.savedir, "folder for saved games (default: per game, under the user's data folder)");
-    app.add_option("--seed", o.seed, "fix the random numbers for a repeatable run");
+    app.add_option("--seed", o.seed, "fix the random numbers for a repeatable run")
+        ->type_name("N")
+        ->transform(CLI::Validator(decimal_seed, ""));
     app.add_flag("--debug", o.debug, "debug mode: DEBUG is true, errors carry tracebacks, the terminal player shows what the game prints");
     app.add_flag("--standalone", o.standalone, "run without the sandbox (STANDALONE is true)");
     app.add_flag("--noautosave", o.noautosave, "never save automatically on quit");
