@@ -36,12 +36,37 @@ local function is_utf8()
 	return cp == nil or cp == 'UTF-8' or cp == 'utf-8'
 end
 
+-- Where the parameters of the host's tags ("<w:...>", "<g:...>", ...) lie:
+-- a list of first and last positions, in order. A backslash escapes the
+-- byte after it, as the host reads them.
+local function tag_parameters(text)
+	local spans, from = {}, 1
+	while true do
+		local _, e = text:find('<[wgxya]:', from)
+		if not e then return spans end
+		local j = e + 1
+		while j <= #text and text:byte(j) ~= 62 do
+			j = j + (text:byte(j) == 92 and 2 or 1)
+		end
+		if j > #text then return spans end
+		spans[#spans + 1] = { e + 1, j - 1 }
+		from = j + 1
+	end
+end
+
 local function dashes(text)
 	text = text:gsub('%-+', function(run)
 		if #run == 2 then return EM_DASH end
 	end)
 	local glue = iface():nb('') or ''
-	text = text:gsub('[ \t]+' .. EM_DASH, function() return glue .. EM_DASH end)
+	-- The glue is a tag itself: inside another tag's parameter (an unbreakable
+	-- stretch is one already) it would break the markup.
+	local spans, k = tag_parameters(text), 1
+	text = text:gsub('()[ \t]+' .. EM_DASH, function(at)
+		while spans[k] and spans[k][2] < at do k = k + 1 end
+		if spans[k] and spans[k][1] <= at then return nil end
+		return glue .. EM_DASH
+	end)
 	-- A dash that opens a line, or is glued to its first word, keeps the next word.
 	text = text:gsub('^([^ \t\n]-)' .. EM_DASH .. '[ \t]+', '%1' .. EM_DASH .. NO_BREAK_SPACE)
 	text = text:gsub('\n([^ \t\n]-)' .. EM_DASH .. '[ \t]+', '\n%1' .. EM_DASH .. NO_BREAK_SPACE)
