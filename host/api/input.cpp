@@ -6,13 +6,26 @@
 #include "engine/host_context.hpp"
 #include "lua/binding.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace narvel::api {
 
 namespace {
 
 InputDevices& devices(lua_State* L) { return lua::context(L).devices(); }
+
+// A position rounded down and clipped to the range of int, NaN as 0: the
+// plain cast of a huge one would be undefined.
+long long whole_position(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double lowest = std::numeric_limits<int>::min();
+    const double highest = std::numeric_limits<int>::max();
+    return static_cast<long long>(std::clamp(std::floor(v), lowest, highest));
+}
 
 // A whole value goes out as a whole number, so that Lua 5.4 shows 5, not 5.0,
 // as it does for the same value in an event.
@@ -33,8 +46,8 @@ NARVEL_LUA_FUNCTION(mouse_pos)
         d.mouse_x = lua_tonumber(L, 1);
         d.mouse_y = lua_tonumber(L, 2);
     }
-    lua::push_whole(L, static_cast<long long>(std::floor(d.mouse_x)));
-    lua::push_whole(L, static_cast<long long>(std::floor(d.mouse_y)));
+    lua::push_whole(L, whole_position(d.mouse_x));
+    lua::push_whole(L, whole_position(d.mouse_y));
     return 2;
 }
 
@@ -57,7 +70,7 @@ NARVEL_LUA_FUNCTION(mouse_filter)
     InputDevices& d = devices(L);
     int before = d.mouse_filter;
     if (lua_isnumber(L, 1))
-        d.mouse_filter = static_cast<int>(lua_tonumber(L, 1));
+        d.mouse_filter = whole(L, 1, before);
     lua::push_whole(L, before);
     return 1;
 }
