@@ -87,10 +87,17 @@ void PixelBuffer::blend(int x, int y, Rgba c)
     if (!inside(x, y))
         return;
     Rgba& d = pixels_[static_cast<size_t>(y) * width_ + x];
+    // Colours are not premultiplied: each side counts by its own alpha, so a
+    // see-through colour over a see-through pixel is not darkened.
     int a = c.a;
-    auto mix = [a](int src, int dst) { return static_cast<uint8_t>((src * a + dst * (255 - a)) / 255); };
-    d = Rgba{mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b),
-             static_cast<uint8_t>(a + d.a * (255 - a) / 255)};
+    int under = d.a * (255 - a); // the destination's share, times 255
+    int out = a * 255 + under;   // the new alpha, times 255
+    if (out == 0) {
+        d = Rgba{};
+        return;
+    }
+    auto mix = [&](int src, int dst) { return static_cast<uint8_t>((src * a * 255 + dst * under) / out); };
+    d = Rgba{mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), static_cast<uint8_t>(out / 255)};
 }
 
 void PixelBuffer::fill(int x, int y, int w, int h, Rgba c)
@@ -131,6 +138,11 @@ void PixelBuffer::line(int x0, int y0, int x1, int y1, Rgba c)
 void PixelBuffer::copy_to(PixelBuffer& to, int fx, int fy, int fw, int fh, int x, int y,
                           bool blend_pixels, int alpha) const
 {
+    // Onto itself: read from a copy, or the pixels already moved are read again.
+    if (&to == this) {
+        PixelBuffer(*this).copy_to(to, fx, fy, fw, fh, x, y, blend_pixels, alpha);
+        return;
+    }
     if (fw < 0)
         fw = width_ - fx;
     if (fh < 0)
@@ -166,8 +178,10 @@ PixelBuffer PixelBuffer::rotated(double degrees) const
 {
     double rad = degrees * M_PI / 180.0;
     double c = std::cos(rad), s = std::sin(rad);
-    int w = static_cast<int>(std::ceil(std::fabs(width_ * c) + std::fabs(height_ * s)));
-    int h = static_cast<int>(std::ceil(std::fabs(width_ * s) + std::fabs(height_ * c)));
+    // cos 90 degrees is not quite 0: a hair above a whole number is that number.
+    auto side = [](double v) { return static_cast<int>(std::ceil(v - 1e-9)); };
+    int w = side(std::fabs(width_ * c) + std::fabs(height_ * s));
+    int h = side(std::fabs(width_ * s) + std::fabs(height_ * c));
     PixelBuffer out(w, h);
     double cx = width_ / 2.0, cy = height_ / 2.0, ox = out.width_ / 2.0, oy = out.height_ / 2.0;
     for (int y = 0; y < out.height_; ++y)
