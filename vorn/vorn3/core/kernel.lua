@@ -651,7 +651,7 @@ local function run_file(f)
 	return chunk()
 end
 
-local function load_once(kind, registry, f, in_section)
+local function load_once(kind, registry, f, run)
 	if std.game and not std.__in_gamefile then
 		err("Use " .. kind .. "() only in global context", 3)
 		return
@@ -667,18 +667,47 @@ local function load_once(kind, registry, f, in_section)
 		return
 	end
 	registry[f] = true
-	if in_section then
-		return std.section(in_section, run_file, f)
+	return run(f)
+end
+
+local function pack(...)
+	return { n = select("#", ...), ... }
+end
+
+-- A module runs once for the runtime's life (loadmod and require alike), so
+-- the hooks it registers must outlive the include that may have loaded it:
+-- `done` drops an include's hooks, and the module would not run again.
+local function outside_include(fn, ...)
+	local prev = std.__in_include
+	std.__in_include = false
+	local res = pack(pcall(fn, ...))
+	std.__in_include = prev
+	if not res[1] then
+		error(res[2], 0)
 	end
-	return run_file(f)
+	return unpack(res, 2, res.n)
 end
 
 set("loadmod", function(f)
-	return load_once("loadmod", std.modules, f)
+	return load_once("loadmod", std.modules, f, function(name)
+		return outside_include(run_file, name)
+	end)
 end)
 
+local plain_require = require
+rawset(_G, "require", function(...)
+	if not std.__in_include then
+		return plain_require(...)
+	end
+	return outside_include(plain_require, ...)
+end)
+
+local function run_include(f)
+	return std.section("include", run_file, f)
+end
+
 set("include", function(f)
-	return load_once("include", std.includes, f, "include")
+	return load_once("include", std.includes, f, run_include)
 end)
 
 setmetatable(std, {
