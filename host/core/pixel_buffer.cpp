@@ -113,8 +113,55 @@ void PixelBuffer::fill(int x, int y, int w, int h, Rgba c)
             set(xx, yy, c);
 }
 
+namespace {
+
+// The part of the segment inside the box (Liang-Barsky); false when none is.
+bool clip_segment(double& x0, double& y0, double& x1, double& y1, double lo_x, double lo_y, double hi_x,
+                  double hi_y)
+{
+    double dx = x1 - x0, dy = y1 - y0, t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - lo_x, hi_x - x0, y0 - lo_y, hi_y - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    double sx = x0, sy = y0;
+    x0 = sx + t0 * dx;
+    y0 = sy + t0 * dy;
+    x1 = sx + t1 * dx;
+    y1 = sy + t1 * dy;
+    return true;
+}
+
+} // namespace
+
 void PixelBuffer::line(int x0, int y0, int x1, int y1, Rgba c)
 {
+    // The walk below takes a bounded number of steps and its sums must fit an
+    // int, so an end far outside is first brought in to the picture's edge.
+    auto far = [this](int x, int y) {
+        return x < -2 * max_side || y < -2 * max_side || x > width_ + 2 * max_side || y > height_ + 2 * max_side;
+    };
+    if (far(x0, y0) || far(x1, y1)) {
+        double ax = x0, ay = y0, bx = x1, by = y1;
+        if (!clip_segment(ax, ay, bx, by, -1, -1, width_, height_))
+            return;
+        x0 = static_cast<int>(std::lround(ax));
+        y0 = static_cast<int>(std::lround(ay));
+        x1 = static_cast<int>(std::lround(bx));
+        y1 = static_cast<int>(std::lround(by));
+    }
     // Bresenham, clipped point by point.
     int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
