@@ -515,6 +515,46 @@ set("join", function(t, sep)
 	return table.concat(t, sep or " ")
 end)
 
+-- End (exclusive) of the UTF-8 character that starts at byte i: the lead byte
+-- and the continuation bytes after it.
+local function char_end(s, i)
+	local j = i + 1
+	local b = s:byte(j)
+	while b and b >= 128 and b < 192 do
+		j = j + 1
+		b = s:byte(j)
+	end
+	return j
+end
+
+-- A separator set holding UTF-8 characters: each counts whole, so that its
+-- bytes cut no other character that shares them.
+local function split_chars(s, sep, words)
+	local set_of = {}
+	local i = 1
+	while i <= #sep do
+		local j = char_end(sep, i)
+		set_of[sep:sub(i, j - 1)] = true
+		i = j
+	end
+	local start = 1
+	i = 1
+	while i <= #s do
+		local j = char_end(s, i)
+		if set_of[s:sub(i, j - 1)] then
+			if i > start then
+				words[#words + 1] = strip(s:sub(start, i - 1))
+			end
+			start = j
+		end
+		i = j
+	end
+	if start <= #s then
+		words[#words + 1] = strip(s:sub(start))
+	end
+	return words
+end
+
 set("split", function(s, sep)
 	local words = {}
 	if type(s) == "number" then
@@ -522,7 +562,11 @@ set("split", function(s, sep)
 	elseif type(s) ~= "string" then
 		return words
 	end
-	local set_chars = (sep or " "):gsub("%W", "%%%0")
+	sep = sep or " "
+	if sep:find("[\128-\255]") then
+		return split_chars(s, sep, words)
+	end
+	local set_chars = sep:gsub("%W", "%%%0")
 	for run in s:gmatch("[^" .. set_chars .. "]+") do
 		words[#words + 1] = strip(run)
 	end
@@ -549,6 +593,31 @@ set("esc", function(s, sym)
 	end))
 end)
 
+-- unesc for a symbol of several bytes (a UTF-8 character), which one
+-- pattern item cannot match.
+local function unesc_long(s, sym)
+	local out, i, n = {}, 1, #sym
+	while true do
+		local j = s:find("\\", i, true)
+		if not j then
+			break
+		end
+		out[#out + 1] = s:sub(i, j - 1)
+		if s:sub(j + 1, j + n) == sym then
+			out[#out + 1] = sym
+			i = j + 1 + n
+		elseif s:sub(j + 1, j + 1) == "\\" then
+			out[#out + 1] = "\\"
+			i = j + 2
+		else
+			out[#out + 1] = "\\"
+			i = j + 1
+		end
+	end
+	out[#out + 1] = s:sub(i)
+	return table.concat(out)
+end
+
 set("unesc", function(s, sym)
 	if type(s) ~= "string" then
 		return s
@@ -556,6 +625,9 @@ set("unesc", function(s, sym)
 	sym = sym or std.delim
 	if not s:find("\\", 1, true) then
 		return s
+	end
+	if #sym > 1 then
+		return unesc_long(s, sym)
 	end
 	return (s:gsub("\\(.)", function(c)
 		if c == sym or c == "\\" then
