@@ -11,9 +11,16 @@ namespace narvel::api {
 
 namespace {
 
+// Rounded down; a number that no 64-bit integer holds (NaN, infinities,
+// beyond 2^63) is refused as the language refuses it.
 int64_t whole_arg(lua_State* L, int idx)
 {
-    return static_cast<int64_t>(std::floor(luaL_checknumber(L, idx)));
+    if (lua::is_integer(L, idx))
+        return static_cast<int64_t>(lua_tointeger(L, idx));
+    double v = std::floor(static_cast<double>(luaL_checknumber(L, idx)));
+    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
+        luaL_argerror(L, idx, "number has no integer representation");
+    return static_cast<int64_t>(v);
 }
 
 // No arguments: [0, 1); n: 1..n; m, n: m..n.

@@ -7,11 +7,18 @@ namespace narvel {
 
 namespace {
 
-uint32_t hash(const int* cell, int dims, int axis)
+// A whole-numbered coordinate as the 32 bits the hash takes: the number
+// itself modulo 2^32, for every size a double holds.
+uint32_t low_bits(double whole)
+{
+    return static_cast<uint32_t>(static_cast<int64_t>(std::fmod(whole, 4294967296.0)));
+}
+
+uint32_t hash(const double* cell, int dims, int axis)
 {
     uint32_t h = 2166136261u ^ static_cast<uint32_t>(axis * 0x9E3779B9u);
     for (int i = 0; i < dims; ++i) {
-        h ^= static_cast<uint32_t>(cell[i]);
+        h ^= low_bits(cell[i]);
         h *= 16777619u;
         h ^= h >> 13;
     }
@@ -21,7 +28,7 @@ uint32_t hash(const int* cell, int dims, int axis)
 }
 
 // One component of the corner's gradient, in [-1, 1].
-double gradient(const int* cell, int dims, int axis)
+double gradient(const double* cell, int dims, int axis)
 {
     return static_cast<double>(hash(cell, dims, axis)) / 2147483647.5 - 1.0;
 }
@@ -32,15 +39,17 @@ double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 double gradient_noise(const double* point, int dims)
 {
-    int base[4];
+    // The cell stays a double: points beyond the range of int are common
+    // enough (milliseconds), and a cast there is undefined.
+    double base[4];
     double frac[4];
     for (int i = 0; i < dims; ++i) {
-        base[i] = static_cast<int>(std::floor(point[i]));
+        base[i] = std::floor(point[i]);
         frac[i] = point[i] - base[i];
     }
     double total = 0;
     for (int corner = 0; corner < (1 << dims); ++corner) {
-        int cell[4];
+        double cell[4];
         double weight = 1, dot = 0;
         for (int i = 0; i < dims; ++i) {
             int bit = (corner >> i) & 1;
