@@ -275,6 +275,10 @@ local function pixel_buffer(v)
 	return v
 end
 
+-- All buffers share the host's metatable: extended now, the buffers a game
+-- gets from the host directly fall back to pxl as well.
+if host 'sprite_pixels' then pixel_buffer(host 'sprite_pixels'(0, 0)) end
+
 local pixel_font = {}
 pixel_font.__tostring = function(f) return f.handle end
 function pixel_font.__save() end
