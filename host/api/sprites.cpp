@@ -283,7 +283,10 @@ NARVEL_LUA_FUNCTION(sprite_text_size)
 {
     drop_receiver(L);
     const Font* f = check_font(L, 1);
-    auto [w, h] = SpriteStore::text_size(*f, lua::to_text(L, 2));
+    // Only texts and numbers are measured: nothing is no text, not "nil".
+    int kind = lua_type(L, 2);
+    std::string text = kind == LUA_TSTRING || kind == LUA_TNUMBER ? lua::to_text(L, 2) : std::string();
+    auto [w, h] = SpriteStore::text_size(*f, text);
     lua::push_whole(L, w);
     lua::push_whole(L, h);
     return 2;
