@@ -1,5 +1,6 @@
 #include "engine/restartable.hpp"
 
+#include "core/input_devices.hpp"
 #include "core/sound_mixer.hpp"
 #include "core/sprite_store.hpp"
 
@@ -34,6 +35,15 @@ Answer RestartableSession::restart()
     host.busy = false;
     host.sound().free_all();
     host.sprites().free_all();
+    // The switches were the old game's; where the pointer and fingers are is
+    // the player's, and stays.
+    InputDevices& devices = host.devices();
+    const InputDevices defaults;
+    devices.mouse_shown = defaults.mouse_shown;
+    devices.mouse_filter = defaults.mouse_filter;
+    devices.wait_use = defaults.wait_use;
+    devices.grab_events = defaults.grab_events;
+    devices.direct = defaults.direct;
     // The theme is the old game's look: the new one starts from the host's,
     // and the screen takes its size again.
     host.theme = ThemeVars();

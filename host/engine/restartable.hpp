@@ -1,6 +1,6 @@
 // A session that can start over. Restarting means a fresh Lua state: the old
 // world is dropped whole, with what the host kept for it (timer, sounds,
-// sprites, the theme), and the game boots again.
+// sprites, the theme, the game's switches), and the game boots again.
 #pragma once
 
 #include "engine/session.hpp"
