@@ -578,7 +578,11 @@ std.mod_init(function()
 	require 'sandbox'
 end)
 
+-- The command that starts the game keeps the request `ini` made, so its
+-- screen, the first, fades.
 std.mod_cmd(function()
+	local game = std.game
+	if game and not game.__started then return end
 	narvel.__need_fading = false
 end)
 
