@@ -196,8 +196,27 @@ std.mod_cmd(function()
 	end
 end)
 
+-- Set by the done hook until the world starts again.
+local unloaded = false
+
 std.mod_done(function()
 	if narvel_music_callback then narvel_music_callback() end
 	stop_music()
 	add_sound '@-1'
+	unloaded = true
+end)
+
+-- A load runs the save over the done hook's stop, and a save holds the
+-- pending sound once one was ever asked for: the stop goes back in front,
+-- or the sounds of the world that was left would play on.
+std.mod_start(function(load)
+	local was_unloaded = unloaded
+	unloaded = false
+	if not (load and was_unloaded) then return end
+	local pending = narvel.__sound
+	if pending == nil then
+		set_sound '@-1'
+	elseif type(pending) == 'string' and pending ~= '@-1' and pending:sub(1, 4) ~= '@-1;' then
+		narvel.__sound = '@-1;' .. pending
+	end
 end)
