@@ -2,20 +2,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace narvel {
 
 namespace {
 
+// A number beyond the int range is clipped: cast, it could name a real channel.
 std::optional<int> parse_int(const std::string& s)
 {
     if (s.empty())
         return std::nullopt;
     char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
+    long long v = std::strtoll(s.c_str(), &end, 10);
     if (*end != '\0')
         return std::nullopt;
-    return static_cast<int>(v);
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 } // namespace
