@@ -23,11 +23,14 @@ def wait_taken(pid, sig, timeout=30.0):
     """Waits until the process has taken the signal (none is pending)."""
     deadline = time.time() + timeout
     while True:
-        with open("/proc/%d/status" % pid) as f:
-            pending = 0
-            for line in f:
-                if line.startswith(("SigPnd:", "ShdPnd:")):
-                    pending |= int(line.split()[1], 16)
+        pending = 0
+        try:
+            with open("/proc/%d/status" % pid) as f:
+                for line in f:
+                    if line.startswith(("SigPnd:", "ShdPnd:")):
+                        pending |= int(line.split()[1], 16)
+        except (FileNotFoundError, ProcessLookupError):
+            return  # it has ended, so it took the signal
         if not pending & (1 << (sig - 1)):
             return
         if time.time() > deadline:

@@ -80,7 +80,8 @@ class TmuxPlayer:
                 try:
                     with open("/proc/%s/stat" % pid) as f:
                         name, rest = f.read().split(" (", 1)[1].rsplit(") ", 1)
-                except (FileNotFoundError, IndexError, ValueError):
+                # A process that ends while it is read gives ESRCH (ProcessLookupError).
+                except (FileNotFoundError, ProcessLookupError, IndexError, ValueError):
                     continue
                 if name == "narvel" and rest.split()[1] == shell:
                     return int(pid)
@@ -178,7 +179,7 @@ def wait_gone(pid, timeout=30.0):
             with open("/proc/%d/stat" % pid) as f:
                 if f.read().rsplit(")", 1)[1].split()[0] == "Z":
                     return
-        except FileNotFoundError:
+        except (FileNotFoundError, ProcessLookupError):
             return
         if time.time() > deadline:
             raise AssertionError("narvel (%d) is still running" % pid)
