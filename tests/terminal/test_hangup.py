@@ -5,7 +5,7 @@ import signal
 import tempfile
 import time
 
-from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run, wait_gone
+from tmux_player import GAMES, TmuxPlayer, autosave_holding_the_key, narvel_from_args, run, wait_gone
 
 NARVEL = narvel_from_args()
 LODGE = os.path.join(GAMES, "lodge")
@@ -74,10 +74,7 @@ def test_sighup_and_sigterm_save_and_leave():
 
 def test_a_signal_at_the_offer_keeps_the_autosave():
     savedir = tempfile.mkdtemp(prefix="narvel-saves-")
-    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
-        t.wait_for(r"A key\[1\]")
-        t.step("1", r"You pick up the key\.")
-        t.step("/quit", r"\[narvel exited 0\]")
+    autosave_holding_the_key(NARVEL, savedir)
     with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
         t.wait_for(r"Resume it\? \[Y/n\]")
         os.kill(narvel_pid(t), signal.SIGTERM)

@@ -3,7 +3,7 @@ names, autosave on quit and the offer to resume, and the transcript."""
 import os
 import tempfile
 
-from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
+from tmux_player import GAMES, TmuxPlayer, autosave_holding_the_key, narvel_from_args, run
 
 NARVEL = narvel_from_args()
 LODGE = os.path.join(GAMES, "lodge")
@@ -98,10 +98,7 @@ def test_quit_saves_and_next_start_offers_to_resume():
 
 def test_ctrl_d_at_the_offer_leaves_and_keeps_the_autosave():
     savedir = tempfile.mkdtemp(prefix="narvel-saves-")
-    with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
-        t.wait_for(r"A key\[1\]")
-        t.step("1", r"You pick up the key\.")
-        t.step("/quit", r"\[narvel exited 0\]")
+    autosave_holding_the_key(NARVEL, savedir)
     with TmuxPlayer(NARVEL, LODGE, savedir=savedir) as t:
         t.wait_for(r"Resume it\? \[Y/n\]")
         t.key("C-d")

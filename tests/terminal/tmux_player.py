@@ -171,6 +171,15 @@ class TmuxPlayer:
         return lines[-1] if lines else ""
 
 
+def autosave_holding_the_key(narvel, savedir):
+    """Plays the lodge fixture game: takes the key, then /quit, which leaves
+    an autosave in `savedir` for the next session to offer."""
+    with TmuxPlayer(narvel, os.path.join(GAMES, "lodge"), savedir=savedir) as t:
+        t.wait_for(r"A key\[1\]")
+        t.step("1", r"You pick up the key\.")
+        t.step("/quit", r"\[narvel exited 0\]")
+
+
 def wait_gone(pid, timeout=30.0):
     """Waits until the process has ended (or is only left to be reaped)."""
     deadline = time.time() + timeout
