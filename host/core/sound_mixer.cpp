@@ -1,27 +1,8 @@
 #include "core/sound_mixer.hpp"
 
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
 
 namespace narvel {
-
-namespace {
-
-// A number beyond the int range is clipped: cast, it could name a real channel.
-std::optional<int> parse_int(const std::string& s)
-{
-    if (s.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end != '\0')
-        return std::nullopt;
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
-
-} // namespace
 
 std::string SoundMixer::load(const std::string& source)
 {
@@ -46,29 +27,14 @@ void SoundMixer::free_all()
 
 void SoundMixer::play(const std::string& sound_text, int channel, int loops)
 {
-    size_t start = 0;
-    while (start <= sound_text.size()) {
-        size_t end = sound_text.find(';', start);
-        if (end == std::string::npos)
-            end = sound_text.size();
-        std::string command = sound_text.substr(start, end - start);
-        if (!command.empty())
-            play_one(command, channel, loops);
-        start = end + 1;
-    }
+    for (const SoundCommand& command : parse_sound_text(sound_text, channel))
+        play_one(command, loops);
 }
 
-void SoundMixer::play_one(const std::string& command, int channel, int loops)
+void SoundMixer::play_one(const SoundCommand& command, int loops)
 {
-    size_t comma = command.find(',');
-    std::string head = command.substr(0, comma);
-    if (comma != std::string::npos)
-        loops = parse_int(command.substr(comma + 1)).value_or(loops);
-    size_t at = head.find('@');
-    std::string sound = head.substr(0, at);
-    if (at != std::string::npos)
-        channel = parse_int(head.substr(at + 1)).value_or(channel);
-    if (sound.empty()) {
+    int channel = command.channel;
+    if (command.sound.empty()) {
         stop(channel);
         return;
     }
@@ -77,8 +43,8 @@ void SoundMixer::play_one(const std::string& command, int channel, int loops)
     if (channel < 0 || channel >= channels)
         return;
     playing_.erase(channel);
-    if (loops <= 0)
-        playing_[channel] = sound;
+    if (command.count.value_or(loops) <= 0)
+        playing_[channel] = command.sound;
 }
 
 int SoundMixer::free_channel() const

@@ -3,6 +3,8 @@
 // loops forever (count 0 or less) keeps its channel busy until stopped.
 #pragma once
 
+#include "core/sound_text.hpp"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -20,9 +22,8 @@ public:
     bool loaded(const std::string& handle) const { return sounds_.count(handle) != 0; }
     size_t loaded_count() const { return sounds_.size(); }
 
-    // Carries out a sound text: commands separated by ";", each either
-    // "SOUND[@CHANNEL][,LOOPS]" or a stop "@CHANNEL[,FADE]" ("@-1": all).
-    // `channel` and `loops` are the defaults for commands that give none.
+    // Carries out a sound text (core/sound_text.hpp); `channel` and `loops`
+    // are the defaults for commands that give none.
     void play(const std::string& sound_text, int channel = -1, int loops = 1);
     void stop(int channel);
 
@@ -35,7 +36,7 @@ public:
     void panning(int channel, int left, int right);
 
 private:
-    void play_one(const std::string& command, int channel, int loops);
+    void play_one(const SoundCommand& command, int loops);
     int free_channel() const;
 
     long long next_id_ = 1;

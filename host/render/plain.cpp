@@ -1,6 +1,6 @@
 #include "render/plain.hpp"
 
-#include <cstdlib>
+#include "core/sound_text.hpp"
 
 namespace narvel::markup {
 
@@ -47,30 +47,13 @@ std::string render_plain(const std::string& markup, LinkTable& links)
 
 std::string describe_sound(const std::string& text, int channel)
 {
-    // Whole numbers only, as the mixer reads them; anything else keeps the default.
-    auto number = [](const std::string& s, long fallback) {
-        char* end = nullptr;
-        long v = s.empty() ? fallback : std::strtol(s.c_str(), &end, 10);
-        return end && *end != '\0' ? fallback : v;
-    };
     std::string out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string command = text.substr(start, end - start);
-        start = end + 1;
-        if (command.empty())
-            continue;
-        std::string words = command;
-        if (command[0] == '@') {
-            size_t comma = command.find(',');
-            long on = number(command.substr(1, comma == std::string::npos ? std::string::npos : comma - 1), channel);
-            long fade = comma == std::string::npos ? 0 : number(command.substr(comma + 1), 0);
-            words = on < 0 ? "stopped" : "channel " + std::to_string(on) + " stopped";
-            if (fade > 0)
-                words += ", fading out over " + std::to_string(fade) + " ms";
+    for (const SoundCommand& command : parse_sound_text(text, channel)) {
+        std::string words = command.text;
+        if (command.sound.empty()) {
+            words = command.channel < 0 ? "stopped" : "channel " + std::to_string(command.channel) + " stopped";
+            if (command.count.value_or(0) > 0)
+                words += ", fading out over " + std::to_string(*command.count) + " ms";
         }
         out += (out.empty() ? "" : "; ") + words;
     }

@@ -10,8 +10,7 @@ namespace narvel::markup {
 std::string render_plain(const Document& doc, LinkTable& links);
 std::string render_plain(const std::string& markup, LinkTable& links);
 
-// A sound text (commands "SOUND[@CHANNEL][,LOOPS]" or stops "@CHANNEL[,FADE]"
-// separated by ";", see core/sound_mixer.hpp) for a person: sounds as they
+// A sound text (core/sound_text.hpp) for a person: sounds as they
 // stand, stops in words ("stopped", "channel 2 stopped"), joined by "; ".
 // `channel` is the channel a command without one means.
 std::string describe_sound(const std::string& text, int channel = -1);
