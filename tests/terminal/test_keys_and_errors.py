@@ -2,7 +2,7 @@
 on) while the game goes on, and NO_COLOR honoured."""
 import os
 
-from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
+from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run, wait_busy
 
 NARVEL = narvel_from_args()
 KEYS = os.path.join(GAMES, "keys")
@@ -54,6 +54,7 @@ def test_two_ctrl_c_end_a_stuck_game():
     with TmuxPlayer(NARVEL, KEYS) as t:
         t.wait_for(r"wheel\[2\]")
         t.type("2")
+        wait_busy(t.narvel_pid())
         t.key("C-c")
         t.key("C-c")
         t.wait_for(r"\[narvel exited 130\]")

@@ -180,6 +180,27 @@ def autosave_holding_the_key(narvel, savedir):
         t.step("/quit", r"\[narvel exited 0\]")
 
 
+def wait_busy(pid, timeout=30.0, steady=0.3):
+    """Waits until the process has kept running for `steady` seconds, so it is
+    stuck in a step rather than reading keys: a line it has not read yet
+    would be flushed by a Ctrl-C sent after it."""
+    deadline = time.time() + timeout
+    since = None
+    while True:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                running = f.read().rsplit(")", 1)[1].split()[0] == "R"
+        except (FileNotFoundError, ProcessLookupError):
+            raise AssertionError("narvel (%d) has ended" % pid)
+        now = time.time()
+        since = (since or now) if running else None
+        if since is not None and now - since >= steady:
+            return
+        if now > deadline:
+            raise AssertionError("narvel (%d) never got stuck" % pid)
+        time.sleep(0.02)
+
+
 def wait_gone(pid, timeout=30.0):
     """Waits until the process has ended (or is only left to be reaped)."""
     deadline = time.time() + timeout
