@@ -1,0 +1,1 @@
+-- vorn2 core part: commands (to be written)
