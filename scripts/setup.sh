@@ -7,6 +7,7 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config make
     libluajit-5.1-dev liblua5.4-dev liblua5.1-0-dev
     nlohmann-json3-dev libcli11-dev libedit-dev
+    libstb-dev libfreetype-dev libchafa-dev libglib2.0-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     hyperfine tmux python3
 )
