@@ -10,6 +10,7 @@ PACKAGES=(
     libstb-dev libfreetype-dev libchafa-dev libglib2.0-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     hyperfine tmux python3
+    sox libsox-fmt-base
 )
 
 missing=()
