@@ -1,1 +1,972 @@
--- vorn2 core part: object (to be written)
+-- vorn2 objects and lists: references (`ref`, `deref`), the ordered walk
+-- `opairs`, the constructors `obj` and `list`, kind tests, enabling, names,
+-- the allocator of objects made during play, virtual objects and rooms.
+--
+-- What the other parts use:
+--   vorn.obj_ops    default operations every `obj` gets when it lacks them
+--                   (xref, look, enable, disable, disabled, enable_all,
+--                   disable_all, remove, srch, str, save); replace an entry to
+--                   change what objects made from then on get
+--   vorn.list_ops   the operations `list` copies into every list (add, set,
+--                   cat, zap, del, purge, replace, look, name, byid, srch, str,
+--                   check, save, enable, disable, enable_all, disable_all)
+--   vorn.obj_prepare  functions run on the table first by `obj` (declarations)
+--   vorn.obj(v), vorn.list(v)   the constructors (the globals call these, so
+--                   replacing the member replaces every constructor's use)
+--   vorn.object_module  true once the "object" module has loaded
+--   vorn.ref_key(text)  resolves a key name without running code (nil when the
+--                   text is not a key name or a step of it is missing)
+-- A list member is a key name (or an object without one) until the object
+-- module loads; from then on it is the object itself.
+
+local vorn = vorn
+local type, tostring, tonumber, pairs, select = type, tostring, tonumber, pairs, select
+local err = vorn.err
+
+-- references
+
+-- Reads a quoted string literal of a key name at position i of s (the quote
+-- char at i); answers its value and the position after it.
+local escapes = { n = "\n", t = "\t", r = "\r", a = "\a", b = "\b", f = "\f", v = "\v",
+	["\\"] = "\\", ['"'] = '"', ["'"] = "'", ["\n"] = "\n" }
+local function read_quoted(s, i)
+	local q = s:sub(i, i)
+	local out = {}
+	i = i + 1
+	while i <= #s do
+		local c = s:sub(i, i)
+		if c == q then
+			return table.concat(out), i + 1
+		elseif c == "\\" then
+			local d = s:sub(i + 1, i + 1)
+			local digits = s:match("^%d%d?%d?", i + 1)
+			if digits then
+				local n = tonumber(digits)
+				if n > 255 then
+					return nil
+				end
+				out[#out + 1] = string.char(n)
+				i = i + 1 + #digits
+			elseif escapes[d] then
+				out[#out + 1] = escapes[d]
+				i = i + 2
+			else
+				return nil
+			end
+		else
+			out[#out + 1] = c
+			i = i + 1
+		end
+	end
+	return nil
+end
+
+-- The steps of a key name: an identifier, then any of .name, [number], ["text"].
+-- Nil when the text is anything else.
+local function key_steps(s)
+	local first, i = s:match("^%s*([%a_][%w_]*)()")
+	if not first then
+		return nil
+	end
+	local steps = { first }
+	while true do
+		i = s:match("^%s*()", i)
+		if i > #s then
+			return steps
+		end
+		local c = s:sub(i, i)
+		if c == "." then
+			local name, j = s:match("^%.%s*([%a_][%w_]*)()", i)
+			if not name then
+				return nil
+			end
+			steps[#steps + 1] = name
+			i = j
+		elseif c == "[" then
+			local j = s:match("^%[%s*()", i)
+			local q = s:sub(j, j)
+			local key
+			if q == '"' or q == "'" then
+				key, j = read_quoted(s, j)
+				if key == nil then
+					return nil
+				end
+			else
+				local num, k = s:match("^(%-?%d+%.?%d*)()", j)
+				if not num then
+					return nil
+				end
+				key, j = tonumber(num), k
+			end
+			j = s:match("^%s*%]()", j)
+			if not j then
+				return nil
+			end
+			steps[#steps + 1] = key
+			i = j
+		else
+			return nil
+		end
+	end
+end
+
+local KEYWORDS = {}
+for w in ("and break do else elseif end false for function goto if in local nil not or repeat return then true until while"):gmatch("%a+") do
+	KEYWORDS[w] = true
+end
+
+-- Resolves a key name by indexing, running no code of the text. Answers
+-- nil, false when the text is no key name, and nil, true when it is one
+-- but a step on the way is missing.
+function vorn.ref_key(s)
+	local steps = key_steps(s)
+	if not steps or KEYWORDS[steps[1]] then
+		return nil, false
+	end
+	local v = _G[steps[1]]
+	for i = 2, #steps do
+		if type(v) ~= "table" then
+			return nil, true
+		end
+		v = v[steps[i]]
+	end
+	return v, true
+end
+
+local function ref(x, nofunc)
+	local t = type(x)
+	if t == "table" then
+		return x
+	end
+	if t == "string" then
+		if x:match("^[%a_][%w_]*$") then
+			return _G[x]
+		end
+		local v, is_key = vorn.ref_key(x)
+		if is_key and v ~= nil then
+			return ref(v, nofunc)
+		end
+		local f = vorn.eval("return " .. x)
+		if not f then
+			return nil
+		end
+		return ref(f(), nofunc)
+	end
+	if t == "function" and not nofunc then
+		local ok, v = vorn.pcall(x)
+		if not ok then
+			return nil
+		end
+		return ref(v)
+	end
+	return nil
+end
+vorn.ref = ref
+
+local function deref(x)
+	if type(x) == "table" and type(x.key_name) == "string" then
+		return x.key_name
+	end
+	return x
+end
+vorn.deref = deref
+
+-- What a member of a list stands for: the object itself, or what its key
+-- name names. A text that is no key name resolves to nothing here, so a word
+-- typed by the player never runs as code.
+local function member_of(v)
+	if type(v) == "table" then
+		return v
+	end
+	if type(v) == "string" then
+		local o = vorn.ref_key(v)
+		if type(o) == "table" then
+			return o
+		end
+	end
+	return nil
+end
+vorn.member_of = member_of
+
+-- The ordered walk: keys that are numbers, in ascending order.
+local function number_keys(t)
+	local keys = {}
+	for k in pairs(t) do
+		if type(k) == "number" then
+			keys[#keys + 1] = k
+		end
+	end
+	table.sort(keys)
+	return keys
+end
+vorn.number_keys = number_keys
+
+local function opairs(t)
+	local keys = number_keys(t)
+	local i = 0
+	return function()
+		i = i + 1
+		local k = keys[i]
+		if k == nil then
+			return nil
+		end
+		return i, t[k], k
+	end
+end
+vorn.opairs = opairs
+_G.opairs = opairs
+
+-- kind tests
+
+local function flag_test(flag)
+	return function(v)
+		return type(v) == "table" and v[flag] ~= nil and v[flag] ~= false
+	end
+end
+
+isObject = flag_test("object_type")
+isRoom = flag_test("location_type")
+isDialog = flag_test("dialog_type")
+isPhrase = flag_test("phrase_type")
+isPlayer = flag_test("player_type")
+isXaction = flag_test("xaction_type")
+isVroom = flag_test("vroom_type")
+isVobject = flag_test("vobject_type")
+function isList(v)
+	return type(v) == "table" and v.list_type == true
+end
+function isDisabled(v)
+	return type(v) == "table" and (v._disabled == true or v._disabled == -1)
+end
+function isRemoved(v)
+	return type(v) == "table" and v._disabled == -1
+end
+
+-- names
+
+function vorn.nameof(v)
+	if isObject(v) then
+		return (vorn.call(v, "nam"))
+	end
+end
+nameof = vorn.nameof
+
+function vorn.dispof(v)
+	if not isObject(v) then
+		return nil
+	end
+	if rawget(_G, "game") and game.gui then
+		local d = vorn.call(v, "disp")
+		if d ~= nil then
+			return d
+		end
+	end
+	return (vorn.call(v, "nam"))
+end
+
+-- The name a list shows for an object: its `nam`, or with the object module
+-- its display name (false hides it).
+local function shown_name(o)
+	if vorn.object_module then
+		return vorn.dispof(o)
+	end
+	return (vorn.call(o, "nam"))
+end
+
+function vorn.xref(s, ...)
+	if type(s) ~= "string" then
+		return nil
+	end
+	return iface:xref(s, ...)
+end
+
+local function delim()
+	if vorn.object_module then
+		return vorn.delim
+	end
+	return ","
+end
+
+local function append(acc, s)
+	if s == nil then
+		return acc
+	end
+	if acc == nil then
+		return s
+	end
+	return acc .. delim() .. s
+end
+
+-- default operations of objects
+
+local ops = {}
+vorn.obj_ops = ops
+
+-- Braces mark links in a description: "\{" and "\}" are literal braces.
+function ops.xref(self, str)
+	if type(str) ~= "string" then
+		return nil
+	end
+	if not isObject(self) then
+		return str
+	end
+	local parts = {}
+	local i, n = 1, #str
+	while i <= n do
+		local c = str:sub(i, i)
+		if c == "\\" and (str:sub(i + 1, i + 1) == "{" or str:sub(i + 1, i + 1) == "}") then
+			parts[#parts + 1] = str:sub(i, i + 1)
+			i = i + 2
+		elseif c == "{" then
+			local j = i + 1
+			local close
+			while j <= n do
+				local d = str:sub(j, j)
+				if d == "\\" and (str:sub(j + 1, j + 1) == "{" or str:sub(j + 1, j + 1) == "}") then
+					j = j + 2
+				elseif d == "}" then
+					close = j
+					break
+				else
+					j = j + 1
+				end
+			end
+			if not close then
+				parts[#parts + 1] = str:sub(i)
+				break
+			end
+			local inner = str:sub(i + 1, close - 1):gsub("([^\\]?){", "%1")
+			inner = inner:gsub("^{", "")
+			parts[#parts + 1] = vorn.xref(inner, self) or inner
+			i = close + 1
+		else
+			parts[#parts + 1] = c
+			i = i + 1
+		end
+	end
+	return table.concat(parts)
+end
+
+local function desc_of(o)
+	if isDisabled(o) then
+		return nil
+	end
+	local d = vorn.call(o, "dsc")
+	if type(d) ~= "string" then
+		d = nil
+	elseif rawget(_G, "game") and game.hinting then
+		d = o:xref(d)
+	else
+		d = d:gsub("[{}]", "")
+	end
+	for _, v in opairs(o.obj or {}) do
+		local h = member_of(v)
+		if h then
+			local s = desc_of(h)
+			if s then
+				d = d and (d .. " " .. s) or s
+			end
+		end
+	end
+	return d
+end
+vorn.desc_of = desc_of
+
+function ops.look(self)
+	return desc_of(self)
+end
+
+function ops.enable(self)
+	self._disabled = false
+	return self
+end
+
+function ops.disable(self)
+	self._disabled = true
+	return self
+end
+
+function ops.remove(self)
+	self._disabled = -1
+	return self
+end
+
+function ops.disabled(self)
+	return self._disabled == true
+end
+
+function ops.enable_all(self)
+	for _, v in opairs(self.obj) do
+		local o = member_of(v)
+		if isObject(o) then
+			o:enable()
+		end
+	end
+end
+
+function ops.disable_all(self)
+	for _, v in opairs(self.obj) do
+		local o = member_of(v)
+		if isObject(o) then
+			o:disable()
+		end
+	end
+end
+
+local function srch_in(self, n, dis)
+	if isDisabled(self) and not dis then
+		return nil
+	end
+	local found = self.obj:srch(n, dis)
+	if found then
+		return found, self
+	end
+	for _, v in opairs(self.obj) do
+		local o = member_of(v)
+		if o and o.obj then
+			local f, w = srch_in(o, n, dis)
+			if f then
+				return f, w
+			end
+		end
+	end
+	return nil
+end
+
+function ops.srch(self, n, dis)
+	return srch_in(self, n, dis)
+end
+
+local function str_of(self)
+	if isDisabled(self) then
+		return nil
+	end
+	local acc
+	for _, v in opairs(self.obj) do
+		local o = member_of(v)
+		if o and not isDisabled(o) then
+			local name = shown_name(o)
+			if name ~= nil and name ~= false then
+				acc = append(acc, vorn.xref(tostring(name), o))
+			end
+			if o.obj then
+				acc = append(acc, str_of(o))
+			end
+		end
+	end
+	return acc
+end
+vorn.str_of = str_of
+
+function ops.str(self)
+	return str_of(self)
+end
+
+function ops.save(self, ...)
+	if vorn.obj_save then
+		return vorn.obj_save(self, ...)
+	end
+end
+
+-- lists
+
+local lops = {}
+vorn.list_ops = lops
+
+function lops.look(self, x)
+	local o
+	if type(x) == "table" then
+		o = x
+	elseif type(x) == "string" then
+		o = member_of(x)
+	end
+	if o == nil then
+		return nil
+	end
+	for _, v, k in opairs(self) do
+		if v == o or (type(v) == "string" and member_of(v) == o) then
+			return k
+		end
+	end
+	return nil
+end
+
+local function nam_text(o)
+	local n = o.nam
+	if type(n) == "function" then
+		n = vorn.call(o, "nam")
+	end
+	return tostring(n)
+end
+
+function lops.name(self, s, dis)
+	s = tostring(s)
+	for _, v, k in opairs(self) do
+		local o = member_of(v)
+		if o and nam_text(o) == s and (dis or not isDisabled(o)) then
+			return k
+		end
+	end
+	return nil
+end
+
+function lops.byid(self, n, dis)
+	for _, v, k in opairs(self) do
+		local o = member_of(v)
+		if o and o.id == n and (dis or not isDisabled(o)) then
+			return k
+		end
+	end
+	return nil
+end
+
+function lops.srch(self, x, dis)
+	local k = self:look(x)
+	if k == nil and type(x) ~= "table" and x ~= nil then
+		k = self:name(x, dis)
+		if k == nil and tonumber(x) then
+			k = self:byid(tonumber(x), dis)
+		end
+	end
+	if k == nil then
+		return nil
+	end
+	local o = member_of(self[k])
+	if o == nil or (isDisabled(o) and not dis) then
+		return nil
+	end
+	return o, k
+end
+
+-- The member to store: an object module list holds objects, the plain one names.
+local function to_member(m, what)
+	if vorn.object_module then
+		if vorn.initialized then
+			local o = ref(m)
+			if o == nil then
+				err(what .. tostring(m))
+			end
+			m = o
+		end
+		if type(m) == "table" and m.key_name == nil then
+			m._dynamic_type = true
+		end
+		return m
+	end
+	return deref(m)
+end
+
+local function list_length(self)
+	local n = 0
+	while self[n + 1] ~= nil do
+		n = n + 1
+	end
+	return n
+end
+
+function lops.add(self, m, pos)
+	m = to_member(m, "Add wrong object to list: ")
+	if self:look(m) then
+		return nil
+	end
+	self.__modified__ = true
+	local n = list_length(self)
+	pos = tonumber(pos)
+	if not pos then
+		self[n + 1] = m
+	elseif pos <= n then
+		table.insert(self, pos, m)
+	else
+		self[pos] = m
+	end
+	return true
+end
+
+function lops.set(self, m, pos)
+	pos = tonumber(pos)
+	if not pos then
+		return nil
+	end
+	m = to_member(m, "Set wrong object in list: ")
+	self.__modified__ = true
+	self[pos] = m
+	return true
+end
+
+function lops.cat(self, other, pos)
+	pos = tonumber(pos)
+	for _, v in opairs(other) do
+		if pos then
+			self:add(v, pos)
+			pos = pos + 1
+		else
+			self:add(v)
+		end
+	end
+end
+
+function lops.zap(self)
+	for _, k in ipairs(number_keys(self)) do
+		self[k] = nil
+	end
+	self.__modified__ = true
+	return self
+end
+
+local function take_out(self, k)
+	local n = list_length(self)
+	if k <= n then
+		table.remove(self, k)
+	else
+		self[k] = nil
+	end
+	self.__modified__ = true
+end
+
+function lops.del(self, x)
+	local o, k = self:srch(x)
+	if o == nil then
+		return nil
+	end
+	take_out(self, k)
+	return o
+end
+
+function lops.purge(self, x)
+	local o, k = self:srch(x, true)
+	if o == nil then
+		return nil
+	end
+	take_out(self, k)
+	return o
+end
+
+function lops.replace(self, old, new)
+	local o, k = self:srch(old)
+	if o ~= nil then
+		self:set(new, k)
+		return k
+	end
+	self:add(new)
+	return nil
+end
+
+function lops.str(self)
+	local acc
+	for _, v in opairs(self) do
+		local o = member_of(v)
+		if o and not isDisabled(o) then
+			local name = shown_name(o)
+			if name ~= nil and name ~= false then
+				acc = append(acc, vorn.xref(tostring(name), o))
+			end
+		end
+	end
+	return acc
+end
+
+function lops.enable(self, x)
+	local o = self:srch(x, true)
+	if o then
+		return o:enable()
+	end
+end
+
+function lops.disable(self, x)
+	local o = self:srch(x, true)
+	if o then
+		return o:disable()
+	end
+end
+
+function lops.enable_all(self)
+	for _, v in opairs(self) do
+		local o = member_of(v)
+		if isObject(o) then
+			o:enable()
+		end
+	end
+end
+
+function lops.disable_all(self)
+	for _, v in opairs(self) do
+		local o = member_of(v)
+		if isObject(o) then
+			o:disable()
+		end
+	end
+end
+
+-- Verifies the members when the game is initialised; the plain list keeps names.
+function lops.check(self, name)
+	for _, v, k in opairs(self) do
+		local o = ref(v)
+		if o == nil then
+			error("No object: " .. tostring(name) .. "[" .. tostring(k) .. "]" .. " (" .. type(v) .. ")", 0)
+		end
+		if type(o) == "table" and type(o.key_name) == "string" then
+			self[k] = o.key_name
+		elseif type(v) == "table" then
+			self[k] = deref(v)
+		end
+	end
+	return true
+end
+
+function lops.save(self, ...)
+	if vorn.list_save then
+		return vorn.list_save(self, ...)
+	end
+end
+
+function vorn.list(v)
+	v = v or {}
+	for name, f in pairs(vorn.list_ops) do
+		v[name] = f
+	end
+	v.list_type = true
+	return v
+end
+function list(v)
+	return vorn.list(v)
+end
+
+-- objects
+
+vorn.obj_prepare = {}
+
+function vorn.obj(v)
+	if type(v) ~= "table" then
+		err("No object name in constructor.")
+	end
+	for _, f in ipairs(vorn.obj_prepare) do
+		f(v)
+	end
+	if v.nam == nil then
+		if v.location_type then
+			if v.dialog_type then
+				err("No dialog name in constructor.")
+			end
+			err("No room name in constructor.")
+		end
+		err("No object name in constructor.")
+	end
+	v.object_type = true
+	for name, f in pairs(vorn.obj_ops) do
+		if v[name] == nil then
+			v[name] = f
+		end
+	end
+	if v.obj == nil then
+		v.obj = {}
+	end
+	vorn.list(v.obj)
+	return v
+end
+function obj(v)
+	return vorn.obj(v)
+end
+
+-- enabling by reference
+
+function disable(v)
+	local o = ref(v)
+	if isObject(o) then
+		return o:disable()
+	end
+end
+
+function enable(v)
+	local o = ref(v)
+	if isObject(o) then
+		return o:enable()
+	end
+end
+
+function disable_all(v)
+	local o = ref(v)
+	if isObject(o) or isList(o) then
+		o:disable_all()
+		return o
+	end
+end
+
+function enable_all(v)
+	local o = ref(v)
+	if isObject(o) or isList(o) then
+		o:enable_all()
+		return o
+	end
+end
+
+function disabled(v)
+	return isDisabled(ref(v))
+end
+
+-- the allocator of objects made during play
+
+local function allocator_ops(a)
+	function a.new(self, n, key)
+		if type(n) ~= "string" then
+			err("Error in new.")
+		end
+		local o = ref(n)
+		if type(o) ~= "table" then
+			err("Error in new.")
+		end
+		o.save = vorn.allocator_save or o.save
+		o.constructor = n
+		local name
+		if key ~= nil then
+			self.objects[key] = o
+			name = "allocator[\"objects\"][" .. vorn.literal(key) .. "]"
+		else
+			local pos = #self.objects + 1
+			self.objects[pos] = o
+			name = "allocator[\"objects\"][" .. pos .. "]"
+		end
+		o.key_name = name
+		if vorn.api_atleast(1, 3, 0) and vorn.check_object then
+			vorn.check_object(name, o)
+		end
+		return o
+	end
+	function a.get(self, n, c)
+		if vorn.api_atleast(1, 3, 0) then
+			local o = ref(n)
+			if type(o) == "table" then
+				return o
+			end
+		end
+		local o = ref(c)
+		if o == nil then
+			err("Null object in allocator: " .. tostring(c))
+		end
+		o.key_name = n
+		o.save = vorn.allocator_save or o.save
+		o.constructor = c
+		return o
+	end
+	function a.delete(self, w)
+		local o = ref(w)
+		if type(o) == "table" and type(o.key_name) == "string" then
+			local f = vorn.eval(o.key_name .. "= nil;")
+			if f then
+				f()
+			end
+		end
+	end
+	return a
+end
+
+-- A value as a literal of the language: a text in quotes, numbers and
+-- booleans as Lua writes them (the save part may replace this).
+function vorn.literal(v)
+	if vorn.tostring then
+		local s = vorn.tostring(v)
+		if s ~= nil then
+			return s
+		end
+	end
+	if type(v) == "string" then
+		return string.format("%q", v)
+	end
+	return tostring(v)
+end
+
+vorn.objects.allocator = function()
+	return allocator_ops(vorn.obj { nam = "allocator", objects = {}, system_type = true })
+end
+
+function new(n)
+	if type(n) ~= "string" then
+		err("Non string constructor in new.")
+	end
+	return allocator:new(n)
+end
+
+function delete(v)
+	return allocator:delete(v)
+end
+
+-- virtual objects and rooms (the object module has its own vobj and vway)
+
+local function holder_call(self, name, ...)
+	local _, holder = here():srch(self)
+	if holder == nil then
+		return nil
+	end
+	local x = self.key
+	if vorn.object_module then
+		x = self.nam
+	end
+	return vorn.call(holder, name, x, ...)
+end
+vorn.vobj_holder_call = holder_call
+
+local vops = {}
+vorn.vobj_ops = vops
+
+function vops.act(self, ...)
+	if self.where then
+		return vorn.walk(self.where)
+	end
+	return holder_call(self, "act", ...)
+end
+
+function vops.used(self, ...)
+	return holder_call(self, "used", ...)
+end
+
+function vops.use(self, ...)
+	return holder_call(self, "use", ...)
+end
+
+function vops.save(self, ...)
+	if vorn.vobj_save then
+		return vorn.vobj_save(self, ...)
+	end
+end
+
+local function plain_vobj(key, name, dsc, w)
+	if tonumber(key) == nil then
+		err("vobj key must be number!")
+	end
+	return vorn.obj {
+		key = key, nam = name, dsc = dsc, where = deref(w), obj = {},
+		act = vops.act, used = vops.used, save = vops.save,
+	}
+end
+
+function vobj(...)
+	if vorn.vobj_new then
+		return vorn.vobj_new(...)
+	end
+	return plain_vobj(...)
+end
+
+function vway(...)
+	if vorn.vway_new then
+		return vorn.vway_new(...)
+	end
+	local name, dsc, w = ...
+	return plain_vobj(-1, name, dsc, w)
+end
+
+function vroom(name, w)
+	if w == nil then
+		err("Wrong parameter to vroom.")
+	end
+	return vorn.room {
+		vroom_type = true, nam = name, where = deref(w),
+		enter = function(self)
+			return vorn.walk(self.where)
+		end,
+	}
+end
+
+vorn.ref = vorn.both(ref)
+vorn.deref = vorn.both(deref)
+_G.ref = vorn.ref
+_G.deref = vorn.deref
+_G.xref = vorn.xref
