@@ -2,9 +2,13 @@
 
 #include "core/input_devices.hpp"
 #include "core/sound_mixer.hpp"
+#include "core/sound_text.hpp"
 #include "engine/status.hpp"
 
 #include <cmath>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace narvel {
 
@@ -13,6 +17,35 @@ namespace {
 double number_or(const json& v, double fallback)
 {
     return v.is_number() ? v.get<double>() : fallback;
+}
+
+// The file name of a "save" command, or nothing for any other command.
+std::optional<std::string> saved_file(const std::string& text)
+{
+    if (text.size() < 6 || text.compare(0, 4, "save") != 0 || (text[4] != ' ' && text[4] != '\t'))
+        return std::nullopt;
+    size_t name = text.find_first_not_of(" \t", 4);
+    if (name == std::string::npos)
+        return std::nullopt;
+    return text.substr(name);
+}
+
+// What tells a file written anew: saves replace their file by a renamed
+// temporary one, so the inode changes even within one clock tick.
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    long long modified_ns = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stamp_of(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return {true, st.st_ino, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
 } // namespace
@@ -55,7 +88,17 @@ Answer Session::run_command(const std::string& text)
 {
     Answer answer;
     answer.cmd = text;
+    auto file = saved_file(text);
+    FileStamp before = file ? stamp_of(*file) : FileStamp{};
     take_call(answer, engine_.call("cmd", {text}));
+    // A save that could not write its file answers no text, as does a game
+    // whose last screen is empty: the file tells, and the player must hear
+    // that nothing was saved.
+    if (file && answer.errors.empty()) {
+        FileStamp after = stamp_of(*file);
+        if (!after.exists || after == before)
+            answer.errors.insert(answer.errors.begin(), "the game was not saved: " + *file + " could not be written");
+    }
     return answer;
 }
 
@@ -128,10 +171,31 @@ void Session::ask_status(Answer& answer)
 
     // The mixer keeps its channels in step with what the game asked to play.
     const json& sound = answer.status["sound"];
-    if (sound.is_object() && sound["sound"].is_string())
-        engine_.host().sound().play(sound["sound"].get<std::string>(),
-                                    static_cast<int>(number_or(sound["channel"], -1)),
-                                    static_cast<int>(number_or(sound["loop"], 1)));
+    if (sound.is_object() && sound["sound"].is_string()) {
+        std::string text = sound["sound"].get<std::string>();
+        int channel = static_cast<int>(number_or(sound["channel"], -1));
+        answer.sound_heard = audible_part(text, channel);
+        engine_.host().sound().play(text, channel, static_cast<int>(number_or(sound["loop"], 1)));
+    }
+}
+
+// The commands of a sound text a player can hear: every sound, and the stops
+// that follow some sound. The runtime stops every channel whenever a world
+// ends (a load, a restart, a switch of game file); in a game that played
+// nothing since, that stop is no news.
+std::string Session::audible_part(const std::string& text, int channel)
+{
+    std::string out;
+    for (const SoundCommand& command : parse_sound_text(text, channel)) {
+        bool news = !command.sound.empty() || sound_since_stop_;
+        if (!command.sound.empty())
+            sound_since_stop_ = true;
+        else if (command.channel < 0)
+            sound_since_stop_ = false;
+        if (news)
+            out += (out.empty() ? "" : ";") + command.text;
+    }
+    return out;
 }
 
 // Mouse and finger events also move the pointer and fingers the host reports.

@@ -16,6 +16,9 @@ struct Answer {
     json flag = nullptr;  // true, false or null
     std::vector<std::string> errors; // the command's error first, then the queries'
     json status = json::object();    // title, ways, inv, ... in the documented order
+    // The commands of the status' sound worth telling a player: stops when
+    // nothing was played since the last stop of every channel are left out.
+    std::string sound_heard;
 
     bool ran() const { return !cmd.is_null(); }
     std::string error_text() const;
@@ -47,12 +50,14 @@ private:
     void take_call(Answer& answer, const CallResult& r);
     void ask_status(Answer& answer);
     void track_devices(const json& event);
+    std::string audible_part(const std::string& text, int channel);
 
     Engine& engine_;
     Generation generation_;
     std::string main_file_;
     bool started_ = false;
     bool finished_ = false;
+    bool sound_since_stop_ = false;
 };
 
 } // namespace narvel

@@ -115,10 +115,9 @@ private:
         if (!answer.ran())
             return;
         const json& s = answer.status;
-        if (s.contains("sound") && s["sound"].is_object() && s["sound"]["sound"].is_string()) {
+        if (!answer.sound_heard.empty()) {
             const json& channel = s["sound"].value("channel", json(-1));
-            note("sound", markup::describe_sound(s["sound"]["sound"].get<std::string>(),
-                                                 channel.is_number() ? channel.get<int>() : -1));
+            note("sound", markup::describe_sound(answer.sound_heard, channel.is_number() ? channel.get<int>() : -1));
         }
         const json& music = s.value("music", json(nullptr));
         bool set = music.is_object() && music.value("name", json()).is_string()

@@ -40,17 +40,10 @@ void Player::save(const std::string& slot, bool quiet)
         return;
     }
     std::string path = slot_path(save_dir(), slot);
-    long long before = modified_ns(path);
+    // The session reports a save that wrote no file as an error too.
     Answer a = session().command("save " + path);
-    if (!a.errors.empty()) {
+    if (!a.errors.empty())
         out(screen_.error(a.error_text()));
-        return;
-    }
-    // The runtime answers a save it could not write with no text, but so
-    // does a game with an empty last screen: the file itself tells.
-    bool written = file_exists(path) && modified_ns(path) > before;
-    if (!written)
-        out(screen_.message("The game could not be saved to " + slot + ".", Tone::error));
     else if (!quiet)
         out(screen_.message("Saved as \"" + slot + "\".", Tone::notice));
 }

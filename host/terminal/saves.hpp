@@ -40,9 +40,6 @@ bool file_exists(const std::string& path);
 // Whether the file begins as the runtime's saves do.
 bool starts_like_a_save(const std::string& path);
 
-// The file's modification time in nanoseconds, -1 when there is no file.
-long long modified_ns(const std::string& path);
-
 // Every save in the folder, newest first. Files the runtime keeps there for
 // itself (preferences) are left out.
 std::vector<SaveInfo> list_saves(const std::string& save_dir);

@@ -111,7 +111,7 @@ std::string Screen::picture_part(const json& picture)
     return p.empty() ? "" : message("[picture: " + p + "]", Tone::status);
 }
 
-std::string Screen::sound_part(const json& status)
+std::string Screen::sound_part(const json& status, const std::string& heard)
 {
     std::string out;
     const json& music = status.value("music", json());
@@ -122,11 +122,9 @@ std::string Screen::sound_part(const json& status)
         out += message(now.empty() ? "♪ music stopped" : "♪ music: " + now, Tone::status);
         shown_music_ = now;
     }
-    const json& sound = status.value("sound", json());
-    if (sound.is_object() && sound["sound"].is_string()) {
-        const json& channel = sound.value("channel", json(-1));
-        out += message("♪ sound: " + markup::describe_sound(sound["sound"].get<std::string>(),
-                                                           channel.is_number() ? channel.get<int>() : -1),
+    if (!heard.empty()) {
+        const json& channel = status["sound"].value("channel", json(-1));
+        out += message("♪ sound: " + markup::describe_sound(heard, channel.is_number() ? channel.get<int>() : -1),
                        Tone::status);
     }
     return out;
@@ -182,7 +180,7 @@ std::string Screen::compose(const Answer& answer, bool fresh_scene)
     else if (answer.ran() && answer.flag.is_boolean() && !answer.flag.get<bool>() && answer.errors.empty())
         out += message("(nothing happens)", Tone::notice);
     if (answer.ran()) {
-        out += sound_part(status);
+        out += sound_part(status, answer.sound_heard);
         // A panel is shown again only when it reads differently, so that
         // timer ticks do not repeat it every second.
         if (step || fresh_scene) {

@@ -36,7 +36,7 @@ public:
 private:
     std::string title_part(const json& title, bool fresh_scene);
     std::string picture_part(const json& picture);
-    std::string sound_part(const json& status);
+    std::string sound_part(const json& status, const std::string& heard);
     std::string panel(const json& value, const std::string& label, bool horizontal);
 
     LinkBook& links_;

@@ -82,7 +82,9 @@ TEST_F(TerminalScreen, PictureAndSoundStatusLines)
     status["picture"] = "gfx/hall.png";
     status["music"] = json{{"name", "storm.ogg"}, {"loop", 0}};
     status["sound"] = json{{"sound", "bell.ogg"}, {"channel", -1}, {"loop", 1}};
-    std::string out = screen.compose(answer("Hi.", true, status), true);
+    Answer hi = answer("Hi.", true, status);
+    hi.sound_heard = "bell.ogg"; // what the session found worth telling of the request
+    std::string out = screen.compose(hi, true);
     EXPECT_EQ(out, "\nHall\n[picture: gfx/hall.png]\nHi.\n♪ music: storm.ogg\n♪ sound: bell.ogg\n");
     status["sound"] = nullptr;
     status["music"]["loop"] = -1; // finished

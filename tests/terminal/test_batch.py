@@ -64,13 +64,25 @@ def test_music_is_noted_when_it_changes():
 
 
 def test_stopping_sound_is_said_in_words():
-    out, _ = play(["ding", "hush", "hush2", "dinghush"])
+    out, _ = play(["ding", "hush2", "hush", "dinghush"])
     a = answers(out)
     assert "[sound: ding.ogg]" in a["ding"], out
-    assert "[sound: stopped]" in a["hush"], out
     assert "[sound: channel 2 stopped, fading out over 500 ms]" in a["hush2"], out
+    assert "[sound: stopped]" in a["hush"], out
     assert "[sound: ding.ogg; stopped]" in a["dinghush"], out
     assert "@" not in out, out
 
 
-run([test_what_each_answer_shows, test_music_is_noted_when_it_changes, test_stopping_sound_is_said_in_words])
+def test_a_stop_with_nothing_played_is_not_shown():
+    # The runtime stops every channel when a world ends (here by the load):
+    # in a game that played nothing, the players say nothing of it.
+    saves = tempfile.mkdtemp(prefix="narvel-batch-saves-")
+    slot = os.path.join(saves, "s1")
+    out, _ = play(["hush", "save " + slot, "load " + slot, "ding", "load " + slot], saves=saves)
+    assert "[sound" not in out.split("> ding")[0], out
+    # After a sound, the load's stop is news.
+    assert "[sound: stopped]" in out.split("> ding")[1], out
+
+
+run([test_what_each_answer_shows, test_music_is_noted_when_it_changes, test_stopping_sound_is_said_in_words,
+     test_a_stop_with_nothing_played_is_not_shown])
