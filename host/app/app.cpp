@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include "app/catalogue.hpp"
 #include "app/locations.hpp"
 #include "app/options.hpp"
 #include "core/encoding.hpp"
@@ -19,6 +20,7 @@ namespace narvel {
 namespace {
 
 constexpr int exit_usage = 2;
+constexpr const char* usage = "Usage: narvel [options] GAME_DIR (see 'narvel --help')\n";
 
 struct GameChoice {
     Generation generation;
@@ -86,6 +88,8 @@ std::optional<std::string> prepare_host(HostContext& host, const Options& o, con
     host.settings.lang = locations::language(o.lang);
     host.settings.debug = o.debug;
     host.settings.standalone = o.standalone;
+    host.settings.limits.step_seconds = o.step_limit;
+    host.settings.limits.memory_bytes = static_cast<std::size_t>(o.memory_limit) << 20;
     if (o.seed)
         host.random.fix(*o.seed);
     return std::nullopt;
@@ -132,6 +136,28 @@ int play(const Options& o)
     return run(ctx);
 }
 
+// Without a game folder, a player at a terminal picks a game of the games
+// folder; a program that drives narvel (JSON, or input from a pipe) must name
+// its game.
+int play_from_catalogue(Options o)
+{
+    if (o.json || !isatty(STDIN_FILENO)) {
+        std::cerr << "narvel: no game folder given\n" << usage;
+        return exit_usage;
+    }
+    std::string games_dir = locations::games_dir(locations::vorn_dir(o.vorn_dir));
+    auto games = catalogue::list(games_dir, locations::language(o.lang));
+    if (games.empty()) {
+        std::cerr << "narvel: no game folder given, and no games in " << games_dir << "\n" << usage;
+        return exit_usage;
+    }
+    auto chosen = catalogue::choose(games, std::cin, std::cout);
+    if (!chosen)
+        return 0;
+    o.game_dir = chosen->path;
+    return play(o);
+}
+
 } // namespace
 
 int run_program(int argc, char** argv)
@@ -143,6 +169,8 @@ int run_program(int argc, char** argv)
     if (!o.encode.empty())
         return encode_file(o);
     try {
+        if (o.game_dir.empty())
+            return play_from_catalogue(o);
         return play(o);
     } catch (const std::exception& e) {
         std::cerr << "narvel: " << e.what() << "\n";

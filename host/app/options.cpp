@@ -28,7 +28,7 @@ std::string decimal_seed(std::string& text)
 
 void describe(CLI::App& app, Options& o)
 {
-    app.add_option("GAME_DIR", o.game_dir, "folder of the game (holds main3.lua or main.lua)");
+    app.add_option("GAME_DIR", o.game_dir, "folder of the game (holds main3.lua or main.lua); without it, a player at a terminal picks one of the games folder");
     app.add_flag("--json", o.json, "speak the JSON-lines protocol on stdin/stdout");
     app.add_option("--lang", o.lang, "language code for the game (default: from the locale)");
     app.add_option("--savedir", o.savedir, "folder for saved games (default: per game, under the user's data folder)");
@@ -43,6 +43,12 @@ void describe(CLI::App& app, Options& o)
     app.add_option("--encode", o.encode, "write the file IN in narvel's encoded form to OUT, then exit")
         ->expected(2)
         ->type_name("IN OUT");
+    app.add_option("--step-limit", o.step_limit, "stop game code that runs longer than this in one command (default 10; 0: never)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.0, 1.0e6));
+    app.add_option("--memory-limit", o.memory_limit, "memory that game code may hold (default 1024; 0: no limit)")
+        ->type_name("MIB")
+        ->check(CLI::Range(0ULL, 1ULL << 30));
     app.set_version_flag("--version", std::string("narvel ") + NARVEL_VERSION + " (" + NARVEL_LUA_NAME + ")");
 }
 
@@ -65,11 +71,6 @@ ParseOutcome parse_options(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         std::cerr << "narvel: " << e.what() << "\n"
                   << "Run 'narvel --help' for the options.\n";
-        return {std::nullopt, 2};
-    }
-    if (options.encode.empty() && options.game_dir.empty()) {
-        std::cerr << "narvel: no game folder given\n"
-                  << "Usage: narvel [options] GAME_DIR (see 'narvel --help')\n";
         return {std::nullopt, 2};
     }
     return {options, 0};
