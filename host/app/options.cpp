@@ -43,12 +43,6 @@ void describe(CLI::App& app, Options& o)
     app.add_option("--encode", o.encode, "write the file IN in narvel's encoded form to OUT, then exit")
         ->expected(2)
         ->type_name("IN OUT");
-    app.add_option("--step-limit", o.step_limit, "stop game code that runs longer than this in one command (default 10; 0: never)")
-        ->type_name("SECONDS")
-        ->check(CLI::Range(0.0, 1.0e6));
-    app.add_option("--memory-limit", o.memory_limit, "memory that game code may hold (default 1024; 0: no limit)")
-        ->type_name("MIB")
-        ->check(CLI::Range(0ULL, 1ULL << 30));
     app.set_version_flag("--version", std::string("narvel ") + NARVEL_VERSION + " (" + NARVEL_LUA_NAME + ")");
 }
 
