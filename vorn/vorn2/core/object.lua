@@ -264,15 +264,6 @@ function vorn.dispof(v)
 	return (vorn.call(v, "nam"))
 end
 
--- The name a list shows for an object: its `nam`, or with the object module
--- its display name (false hides it).
-local function shown_name(o)
-	if vorn.object_module then
-		return vorn.dispof(o)
-	end
-	return (vorn.call(o, "nam"))
-end
-
 function vorn.xref(s, ...)
 	if type(s) ~= "string" then
 		return nil
@@ -280,21 +271,47 @@ function vorn.xref(s, ...)
 	return iface:xref(s, ...)
 end
 
-local function delim()
-	if vorn.object_module then
-		return vorn.delim
-	end
-	return ","
-end
-
-local function append(acc, s)
+-- The texts joined by sep, skipping nil.
+local function append(acc, s, sep)
 	if s == nil then
 		return acc
 	end
 	if acc == nil then
 		return s
 	end
-	return acc .. delim() .. s
+	return acc .. sep .. s
+end
+
+-- The names of the objects in a list, each through `xref` of `vorn`; with
+-- `nested`, each followed by the names of what it holds. `name_of` gives
+-- the name shown (false or nil hides it), `sep()` the separator.
+function vorn.names_of(name_of, sep, nested)
+	local function names(l)
+		local acc
+		local d = sep()
+		for _, v in opairs(l) do
+			local o = member_of(v)
+			if o and not isDisabled(o) then
+				local name = name_of(o)
+				if name ~= nil and name ~= false then
+					acc = append(acc, vorn.xref(tostring(name), o), d)
+				end
+				if nested and o.obj then
+					acc = append(acc, names(o.obj), d)
+				end
+			end
+		end
+		return acc
+	end
+	return names
+end
+
+local function plain_name(o)
+	return (vorn.call(o, "nam"))
+end
+
+local function comma()
+	return ","
 end
 
 -- default operations of objects
@@ -437,29 +454,13 @@ function ops.srch(self, n, dis)
 	return srch_in(self, n, dis)
 end
 
-local function str_of(self)
+local held_names = vorn.names_of(plain_name, comma, true)
+
+function ops.str(self)
 	if isDisabled(self) then
 		return nil
 	end
-	local acc
-	for _, v in opairs(self.obj) do
-		local o = member_of(v)
-		if o and not isDisabled(o) then
-			local name = shown_name(o)
-			if name ~= nil and name ~= false then
-				acc = append(acc, vorn.xref(tostring(name), o))
-			end
-			if o.obj then
-				acc = append(acc, str_of(o))
-			end
-		end
-	end
-	return acc
-end
-vorn.str_of = str_of
-
-function ops.str(self)
-	return str_of(self)
+	return held_names(self.obj)
 end
 
 function ops.save(self, ...)
@@ -538,24 +539,6 @@ function lops.srch(self, x, dis)
 	return o, k
 end
 
--- The member to store: an object module list holds objects, the plain one names.
-local function to_member(m, what)
-	if vorn.object_module then
-		if vorn.initialized then
-			local o = ref(m)
-			if o == nil then
-				err(what .. tostring(m))
-			end
-			m = o
-		end
-		if type(m) == "table" and m.key_name == nil then
-			m._dynamic_type = true
-		end
-		return m
-	end
-	return deref(m)
-end
-
 local function list_length(self)
 	local n = 0
 	while self[n + 1] ~= nil do
@@ -563,35 +546,47 @@ local function list_length(self)
 	end
 	return n
 end
+vorn.list_length = list_length
 
-function lops.add(self, m, pos)
-	m = to_member(m, "Add wrong object to list: ")
-	if self:look(m) then
-		return nil
+-- The operations add and set, storing what `resolve` makes of the member:
+-- the plain list stores key names where the objects have them.
+function vorn.list_adders(resolve)
+	local function add(self, m, pos)
+		m = resolve(m, "Add wrong object to list: ")
+		if self:look(m) then
+			return nil
+		end
+		self.__modified__ = true
+		local n = list_length(self)
+		pos = tonumber(pos)
+		if not pos then
+			self[n + 1] = m
+		elseif pos <= n then
+			for i = n, pos, -1 do
+				self[i + 1] = self[i]
+			end
+			self[pos] = m
+		else
+			self[pos] = m
+		end
+		return true
 	end
-	self.__modified__ = true
-	local n = list_length(self)
-	pos = tonumber(pos)
-	if not pos then
-		self[n + 1] = m
-	elseif pos <= n then
-		table.insert(self, pos, m)
-	else
+	local function set(self, m, pos)
+		pos = tonumber(pos)
+		if not pos then
+			return nil
+		end
+		m = resolve(m, "Set wrong object in list: ")
+		self.__modified__ = true
 		self[pos] = m
+		return true
 	end
-	return true
+	return add, set
 end
 
-function lops.set(self, m, pos)
-	pos = tonumber(pos)
-	if not pos then
-		return nil
-	end
-	m = to_member(m, "Set wrong object in list: ")
-	self.__modified__ = true
-	self[pos] = m
-	return true
-end
+lops.add, lops.set = vorn.list_adders(function(m)
+	return deref(m)
+end)
 
 function lops.cat(self, other, pos)
 	pos = tonumber(pos)
@@ -615,8 +610,11 @@ end
 
 local function take_out(self, k)
 	local n = list_length(self)
-	if k <= n then
-		table.remove(self, k)
+	if k >= 1 and k <= n and k == math.floor(k) then
+		for i = k, n - 1 do
+			self[i] = self[i + 1]
+		end
+		self[n] = nil
 	else
 		self[k] = nil
 	end
@@ -651,18 +649,10 @@ function lops.replace(self, old, new)
 	return nil
 end
 
+local list_names = vorn.names_of(plain_name, comma, false)
+
 function lops.str(self)
-	local acc
-	for _, v in opairs(self) do
-		local o = member_of(v)
-		if o and not isDisabled(o) then
-			local name = shown_name(o)
-			if name ~= nil and name ~= false then
-				acc = append(acc, vorn.xref(tostring(name), o))
-			end
-		end
-	end
-	return acc
+	return list_names(self)
 end
 
 function lops.enable(self, x)
