@@ -1,0 +1,4 @@
+-- Switches on the paragraph indents of the module "format".
+require "format"
+format.para = true
+return format
