@@ -155,16 +155,7 @@ end
 local INTERNAL_FIELDS = { __ro = true, __var = true, __list = true, __dirty_flag = true }
 
 -- Numbers first, then texts, each in their own order.
-local function key_before(a, b)
-	local ta, tb = type(a), type(b)
-	if ta ~= tb then
-		if ta == 'number' then return true end
-		if tb == 'number' then return false end
-		return ta < tb
-	end
-	if ta == 'number' or ta == 'string' then return a < b end
-	return tostring(a) < tostring(b)
-end
+local key_before = std.key_before
 
 local function field_names(o)
 	local names, seen = {}, {}

@@ -127,6 +127,35 @@ std.string = string
 std.io = io
 std.os = os
 std.pairs = pairs
+
+-- The keys of a table in a fixed order: numbers ascending, then texts, then
+-- any other key by its type's name. The hash order of a table changes from
+-- run to run (and between Luas); what reaches the screen, a save or a
+-- message is taken in this order, so that one seed gives one text.
+local key_rank = { number = 1, string = 2 }
+
+local function key_before(a, b)
+	local ta, tb = type(a), type(b)
+	if ta ~= tb then
+		local ra, rb = key_rank[ta] or 3, key_rank[tb] or 3
+		if ra ~= rb then return ra < rb end
+		return ta < tb
+	end
+	if ta == "number" or ta == "string" then
+		return a < b
+	end
+	return false
+end
+std.key_before = key_before
+
+function std.sorted_keys(t)
+	local keys = {}
+	for k in pairs(t) do
+		keys[#keys + 1] = k
+	end
+	table.sort(keys, key_before)
+	return keys
+end
 std.next = next
 std.rawset = rawset
 std.rawget = rawget

@@ -575,13 +575,24 @@ function obj:__renam(n)
 	return self
 end
 
+-- The lists among the fields, initialised in the order of the field names:
+-- a list that names a missing object raises, and which one does must not
+-- depend on the hash order.
 local function init_lists_of(tbl, owner)
-	for _, v in pairs(tbl) do
+	local names = {}
+	for k, v in pairs(tbl) do
 		if type(v) == "table" and rawget(v, "__list_type") == nil and is_obj(v, "list") then
-			v:__ini(owner)
+			names[#names + 1] = k
 		end
 	end
+	if #names > 1 then
+		table.sort(names, std.key_before)
+	end
+	for _, k in ipairs(names) do
+		rawget(tbl, k):__ini(owner)
+	end
 end
+std.init_lists_of = init_lists_of
 
 function obj:__ini(load)
 	init_lists_of(self, self)
@@ -817,7 +828,9 @@ end
 -- references and the registry
 
 set("for_each_obj", function(fn, ...)
-	for _, o in pairs(std.objects) do
+	local objects = std.objects
+	for _, k in ipairs(std.sorted_keys(objects)) do
+		local o = objects[k]
 		if o then
 			local a, b = fn(o, ...)
 			if a ~= nil and b ~= nil then
@@ -839,7 +852,9 @@ end)
 
 set("rebuild_registry", function()
 	local kept, dropped = {}, {}
-	for k, o in pairs(std.objects) do
+	local objects = std.objects
+	for _, k in ipairs(std.sorted_keys(objects)) do
+		local o = objects[k]
 		if o and is_system_name(o.nam) then
 			kept[k] = o
 		elseif o then

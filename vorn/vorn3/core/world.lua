@@ -315,11 +315,7 @@ local initialising = setmetatable({}, { __mode = 'k' })
 -- in their elements' `__list` (which the initialisation empties).
 local function relink_lists(o)
 	for _, fields in ipairs { o, rawget(o, '__ro') or {} } do
-		for _, v in std.pairs(fields) do
-			if type(v) == 'table' and rawget(v, '__list_type') == nil and std.is_obj(v, 'list') then
-				v:__ini(o)
-			end
-		end
+		std.init_lists_of(fields, o)
 	end
 end
 
