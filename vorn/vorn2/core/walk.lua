@@ -79,11 +79,15 @@ local function walk_run(body, pl, ...)
 		return body(false, pl, ...)
 	end
 	vorn.in_walk_call = true
+	-- a walk from left or entered is an outermost one too, inside another
+	local outer_arrived = arrived
 	arrived = false
 	local start = type(pl) == "table" and pl.where
 	local ok, a, b = vorn.pcall(body, true, pl, ...)
+	local done = arrived
+	arrived = outer_arrived
 	if not ok then
-		if not arrived and start then
+		if not done and start then
 			pl.where = start
 		end
 		clear_flags()
