@@ -789,13 +789,41 @@ local function outside_include(fn, ...)
 	return unpack(res, 2, res.n)
 end
 
+local plain_require = require
+
+local function readable(path)
+	local f = io.open(path, "r")
+	if f then
+		f:close()
+	end
+	return f ~= nil
+end
+
+-- The name of the runtime's module for a file the game folder lacks: one
+-- beside the core, or one of the host bridge's. It is run as `require`
+-- runs it, so that loadmod and require of one module run it once.
+local function runtime_module(file)
+	if not runtime_dir or readable(file) then
+		return nil
+	end
+	for _, dir in ipairs { runtime_dir, runtime_dir .. "/ext" } do
+		if readable(dir .. "/" .. file) then
+			return (file:gsub("%.lua$", ""))
+		end
+	end
+end
+
+-- A game's own file comes first, then the runtime's modules.
 set("loadmod", function(f)
-	return load_once("loadmod", std.modules, f, function(name)
-		return outside_include(run_file, name)
+	return load_once("loadmod", std.modules, f, function(file)
+		local module = runtime_module(file)
+		if module then
+			return outside_include(plain_require, module)
+		end
+		return outside_include(run_file, file)
 	end)
 end)
 
-local plain_require = require
 rawset(_G, "require", function(...)
 	if not std.__in_include then
 		return plain_require(...)
