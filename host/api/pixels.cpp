@@ -95,6 +95,12 @@ int line(lua_State* L)
     return 0;
 }
 
+int line_aa(lua_State* L)
+{
+    self(L).line_aa(whole(L, 2), whole(L, 3), whole(L, 4), whole(L, 5), colour_at(L, 6));
+    return 0;
+}
+
 // copy(target[, x, y]) or copy(fx, fy, fw, fh, target, x, y); blend alike.
 int blit(lua_State* L, bool blend)
 {
@@ -113,25 +119,32 @@ int blit(lua_State* L, bool blend)
 int copy(lua_State* L) { return blit(L, false); }
 int blend(lua_State* L) { return blit(L, true); }
 
+// new_scaled(xs[, ys[, smooth]]), new_rotated(degrees[, smooth]): smooth
+// unless the flag is false.
+bool smooth_flag(lua_State* L, int idx)
+{
+    return lua_isnoneornil(L, idx) || lua_toboolean(L, idx);
+}
+
 int new_scaled(lua_State* L)
 {
     PixelBuffer& p = self(L);
     double xs = luaL_optnumber(L, 2, 1.0);
     double ys = luaL_optnumber(L, 3, xs);
-    push_pixels(L, std::make_shared<PixelBuffer>(p.scaled(xs, ys)));
+    push_pixels(L, std::make_shared<PixelBuffer>(p.scaled(xs, ys, smooth_flag(L, 4))));
     return 1;
 }
 
 int new_rotated(lua_State* L)
 {
     PixelBuffer& p = self(L);
-    push_pixels(L, std::make_shared<PixelBuffer>(p.rotated(luaL_optnumber(L, 2, 0))));
+    push_pixels(L, std::make_shared<PixelBuffer>(p.rotated(luaL_optnumber(L, 2, 0), smooth_flag(L, 3))));
     return 1;
 }
 
 const luaL_Reg methods[] = {
     {"size", size},     {"val", val},       {"fill", fill},
-    {"clear", fill},    {"line", line},     {"lineAA", line},
+    {"clear", fill},    {"line", line},     {"lineAA", line_aa},
     {"copy", copy},     {"blend", blend},   {"new_scaled", new_scaled},
     {"new_rotated", new_rotated}, {nullptr, nullptr},
 };
@@ -167,6 +180,13 @@ PixelBuffer* to_pixels(lua_State* L, int idx)
     bool ours = lua_rawequal(L, -1, -2);
     lua_pop(L, 2);
     return ours ? static_cast<Handle*>(lua_touserdata(L, idx))->get() : nullptr;
+}
+
+std::shared_ptr<PixelBuffer> shared_pixels(lua_State* L, int idx)
+{
+    if (!to_pixels(L, idx))
+        return nullptr;
+    return *static_cast<Handle*>(lua_touserdata(L, idx));
 }
 
 void register_pixels(lua_State* L)

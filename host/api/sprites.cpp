@@ -1,10 +1,11 @@
 // Sprite, font and screen functions. Sprites are pictures in memory
-// (core/sprite_store.hpp); drawing really changes their pixels, though
-// narvel shows none of them yet. Colours are texts ("#rrggbb", names).
+// (core/sprite_store.hpp), read from picture files or made blank, and fonts
+// draw text into them. Colours are texts ("#rrggbb", names).
 #include "api/api.hpp"
 #include "api/arguments.hpp"
 #include "api/pixels.hpp"
-#include "core/image_size.hpp"
+#include "core/font_files.hpp"
+#include "core/image_load.hpp"
 #include "core/input_devices.hpp"
 #include "core/noise.hpp"
 #include "core/sprite_store.hpp"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace narvel::api {
 
@@ -59,58 +61,37 @@ int push_new_sprite(lua_State* L, PixelBuffer pixels, const std::string& source)
     return 1;
 }
 
-// "box:WxH[,COLOUR[,ALPHA]]": a sprite filled with the colour (black when
-// none is given or it is not understood).
-std::optional<PixelBuffer> load_box(const std::string& name)
+// nil and the reason: what a load that gives no handle answers.
+int push_failure(lua_State* L, const std::string& reason)
 {
-    int w = 0, h = 0;
-    if (std::sscanf(name.c_str(), "box:%dx%d", &w, &h) != 2)
-        return std::nullopt;
-    Rgba fill{0, 0, 0, 255};
-    size_t comma = name.find(',');
-    if (comma != std::string::npos) {
-        std::string rest = name.substr(comma + 1);
-        size_t second = rest.find(',');
-        if (auto c = parse_colour(rest.substr(0, second)))
-            fill = *c;
-        if (second != std::string::npos)
-            fill.a = static_cast<uint8_t>(std::clamp(std::atoi(rest.c_str() + second + 1), 0, 255));
-    }
-    PixelBuffer box(w, h);
-    box.fill(0, 0, -1, -1, fill);
-    return box;
+    lua_pushnil(L);
+    lua::push(L, reason);
+    return 2;
 }
 
-// "blank:WxH" gives an empty sprite, "box:..." a filled one, a picture file
-// one of its size.
-std::optional<PixelBuffer> load_picture(const std::string& name)
+// A missing smooth flag means smooth, as the runtime's wrappers have it.
+bool smooth_flag(lua_State* L, int idx)
 {
-    int w = 0, h = 0;
-    if (std::sscanf(name.c_str(), "blank:%dx%d", &w, &h) == 2)
-        return PixelBuffer(w, h);
-    if (name.rfind("box:", 0) == 0)
-        return load_box(name);
-    if (auto size = image_size(name))
-        return PixelBuffer(size->first, size->second);
-    return std::nullopt;
+    return lua_isnoneornil(L, idx) ? true : lua_toboolean(L, idx) != 0;
 }
 
 NARVEL_LUA_FUNCTION(sprite_load)
 {
     drop_receiver(L);
-    if (PixelBuffer* p = to_pixels(L, 1))
-        return push_new_sprite(L, *p, "pixels");
-    if (lua_type(L, 1) != LUA_TSTRING) {
-        lua_pushnil(L);
+    // A sprite of a pixel buffer draws in the buffer's own pixels.
+    if (std::shared_ptr<PixelBuffer> p = shared_pixels(L, 1)) {
+        lua::push(L, store(L).add_shared(std::move(p), "pixels"));
         return 1;
     }
+    if (to_pixels(L, 1))
+        return push_failure(L, "the pixel buffer is freed");
+    if (lua_type(L, 1) != LUA_TSTRING)
+        return push_failure(L, "a picture name expected");
     std::string name = lua::to_string(L, 1);
-    auto picture = load_picture(name);
-    if (!picture) {
-        lua_pushnil(L);
-        return 1;
-    }
-    return push_new_sprite(L, std::move(*picture), name);
+    DecodedImage picture = load_picture(name);
+    if (!picture.picture)
+        return push_failure(L, picture.error);
+    return push_new_sprite(L, std::move(*picture.picture), name);
 }
 
 NARVEL_LUA_FUNCTION(sprite_free)
@@ -161,14 +142,14 @@ NARVEL_LUA_FUNCTION(sprite_scale)
     PixelBuffer* b = check_buffer(L, 1);
     double xs = luaL_optnumber(L, 2, 1.0);
     double ys = lua_isnumber(L, 3) && lua_tonumber(L, 3) != 0 ? lua_tonumber(L, 3) : xs;
-    return push_new_sprite(L, b->scaled(xs, ys), "scale");
+    return push_new_sprite(L, b->scaled(xs, ys, smooth_flag(L, 4)), "scale");
 }
 
 NARVEL_LUA_FUNCTION(sprite_rotate)
 {
     drop_receiver(L);
     PixelBuffer* b = check_buffer(L, 1);
-    return push_new_sprite(L, b->rotated(luaL_optnumber(L, 2, 0)), "rotate");
+    return push_new_sprite(L, b->rotated(luaL_optnumber(L, 2, 0), smooth_flag(L, 3)), "rotate");
 }
 
 // draw/copy/compose(src, fx, fy, fw, fh, dst, x, y[, alpha]).
@@ -220,17 +201,13 @@ NARVEL_LUA_FUNCTION(sprite_colorkey)
 {
     drop_receiver(L);
     PixelBuffer* b = check_buffer(L, 1);
-    Rgba key = colour(L, 2);
-    for (int y = 0; y < b->height(); ++y)
-        for (int x = 0; x < b->width(); ++x) {
-            Rgba c = b->get(x, y);
-            if (c.r == key.r && c.g == key.g && c.b == key.b)
-                b->set(x, y, Rgba{c.r, c.g, c.b, 0});
-        }
+    b->colour_key(colour(L, 2));
     return 0;
 }
 
-// sprite_pixels(w, h) or sprite_pixels(sprite): a new pixel buffer.
+// sprite_pixels(w, h): a new pixel buffer; sprite_pixels(sprite): a buffer on
+// the sprite's own pixels, so that drawing in either shows in both;
+// sprite_pixels(buffer): a copy of the buffer.
 NARVEL_LUA_FUNCTION(sprite_pixels)
 {
     drop_receiver(L);
@@ -238,6 +215,11 @@ NARVEL_LUA_FUNCTION(sprite_pixels)
         push_pixels(L, std::make_shared<PixelBuffer>(whole(L, 1), whole(L, 2)));
         return 1;
     }
+    if (lua_type(L, 1) == LUA_TSTRING)
+        if (Sprite* s = store(L).find(lua::to_string(L, 1))) {
+            push_pixels(L, s->pixels);
+            return 1;
+        }
     PixelBuffer* b = buffer_of(L, 1);
     if (!b)
         return 0;
@@ -248,11 +230,17 @@ NARVEL_LUA_FUNCTION(sprite_pixels)
 NARVEL_LUA_FUNCTION(font_load)
 {
     drop_receiver(L);
-    if (lua_type(L, 1) != LUA_TSTRING || !lua_isnumber(L, 2)) {
-        lua_pushnil(L);
-        return 1;
-    }
-    lua::push(L, store(L).add_font(Font{lua::to_string(L, 1), whole(L, 2)}));
+    if (lua_type(L, 1) != LUA_TSTRING || !lua_isnumber(L, 2))
+        return push_failure(L, "a font name and a size expected");
+    std::string name = lua::to_string(L, 1);
+    // A negative size (pixel fonts ask for one) is the same size.
+    int size = whole(L, 2);
+    int pixels = size == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(size);
+    std::string error;
+    std::shared_ptr<FontFace> face = open_font(name, pixels, error);
+    if (!face)
+        return push_failure(L, error);
+    lua::push(L, store(L).add_font(Font{name, size, std::move(face)}));
     return 1;
 }
 
@@ -279,6 +267,17 @@ const Font* check_font(lua_State* L, int idx)
     return f;
 }
 
+// A style is a text of words ("bold italic", "underline") or a number whose
+// bits 1, 2 and 4 are bold, italic and underline.
+TextStyle style_of(lua_State* L, int idx)
+{
+    if (lua_type(L, idx) == LUA_TNUMBER)
+        return text_style_of_bits(whole(L, idx));
+    if (lua_type(L, idx) == LUA_TSTRING)
+        return parse_text_style(lua::to_string(L, idx));
+    return {};
+}
+
 NARVEL_LUA_FUNCTION(sprite_text_size)
 {
     drop_receiver(L);
@@ -286,13 +285,14 @@ NARVEL_LUA_FUNCTION(sprite_text_size)
     // Only texts and numbers are measured: nothing is no text, not "nil".
     int kind = lua_type(L, 2);
     std::string text = kind == LUA_TSTRING || kind == LUA_TNUMBER ? lua::to_text(L, 2) : std::string();
-    auto [w, h] = SpriteStore::text_size(*f, text);
+    auto [w, h] = SpriteStore::text_size(*f, text, style_of(L, 3));
     lua::push_whole(L, w);
     lua::push_whole(L, h);
     return 2;
 }
 
-// sprite_text(font, text, colour, style): a sprite of the text's size.
+// sprite_text(font, text, colour, style): the text drawn in the colour
+// (black when none is given) on a transparent sprite of its measure.
 NARVEL_LUA_FUNCTION(sprite_text)
 {
     drop_receiver(L);
@@ -300,8 +300,12 @@ NARVEL_LUA_FUNCTION(sprite_text)
     if (lua_type(L, 2) != LUA_TSTRING && lua_type(L, 2) != LUA_TNUMBER)
         return 0;
     std::string text = lua::to_text(L, 2);
-    auto [w, h] = SpriteStore::text_size(*f, text);
-    return push_new_sprite(L, PixelBuffer(w, h), "text:" + text);
+    TextStyle style = style_of(L, 4);
+    if (!f->face) {
+        auto [w, h] = SpriteStore::text_size(*f, text, style);
+        return push_new_sprite(L, PixelBuffer(w, h), "text:" + text);
+    }
+    return push_new_sprite(L, f->face->render(text, colour(L, 3), style), "text:" + text);
 }
 
 NARVEL_LUA_FUNCTION(screen_size)

@@ -9,9 +9,7 @@ namespace narvel {
 
 namespace {
 
-// Pictures larger than this in either direction are clipped: a typo in a
-// game must not ask for gigabytes.
-constexpr int max_side = 8192;
+constexpr int max_side = max_picture_side;
 
 int clamp_side(int v) { return std::clamp(v, 0, max_side); }
 
@@ -210,22 +208,144 @@ void PixelBuffer::copy_to(PixelBuffer& to, int fx, int fy, int fw, int fh, int x
         }
 }
 
-PixelBuffer PixelBuffer::scaled(double xs, double ys) const
+void PixelBuffer::line_aa(int x0, int y0, int x1, int y1, Rgba c)
 {
-    int w = static_cast<int>(std::lround(width_ * std::fabs(xs)));
-    int h = static_cast<int>(std::lround(height_ * std::fabs(ys)));
+    // As for line: an end far outside is first brought to the edge, so the
+    // walk stays bounded.
+    auto far = [this](int x, int y) {
+        return x < -2 * max_side || y < -2 * max_side || x > width_ + 2 * max_side || y > height_ + 2 * max_side;
+    };
+    double ax = x0, ay = y0, bx = x1, by = y1;
+    if (far(x0, y0) || far(x1, y1))
+        if (!clip_segment(ax, ay, bx, by, -1, -1, width_, height_))
+            return;
+    auto plot = [&](int x, int y, double coverage) {
+        Rgba p = c;
+        p.a = static_cast<uint8_t>(std::lround(c.a * std::clamp(coverage, 0.0, 1.0)));
+        if (p.a > 0)
+            blend(x, y, p);
+    };
+    // Xiaolin Wu's walk along the longer axis: each step lights the two
+    // pixels the line passes between, by its distance to each.
+    bool steep = std::fabs(by - ay) > std::fabs(bx - ax);
+    if (steep) {
+        std::swap(ax, ay);
+        std::swap(bx, by);
+    }
+    if (ax > bx) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    double dx = bx - ax, dy = by - ay;
+    double gradient = dx == 0 ? 1.0 : dy / dx;
+    auto put = [&](int major, int minor, double coverage) {
+        if (steep)
+            plot(minor, major, coverage);
+        else
+            plot(major, minor, coverage);
+    };
+    int from = static_cast<int>(std::lround(ax)), to = static_cast<int>(std::lround(bx));
+    for (int x = from; x <= to; ++x) {
+        double y = ay + gradient * (x - ax);
+        int base = static_cast<int>(std::floor(y));
+        double f = y - base;
+        put(x, base, 1.0 - f);
+        if (f > 0)
+            put(x, base + 1, f);
+    }
+}
+
+void PixelBuffer::colour_key(Rgba key)
+{
+    for (Rgba& p : pixels_)
+        if (p.r == key.r && p.g == key.g && p.b == key.b)
+            p.a = 0;
+}
+
+Rgba PixelBuffer::sample(double sx, double sy, bool clamp) const
+{
+    double u = sx - 0.5, v = sy - 0.5;
+    double fu = std::floor(u), fv = std::floor(v);
+    int x0 = static_cast<int>(fu), y0 = static_cast<int>(fv);
+    double tx = u - fu, ty = v - fv;
+    auto at = [&](int x, int y) {
+        if (clamp) {
+            x = std::clamp(x, 0, width_ - 1);
+            y = std::clamp(y, 0, height_ - 1);
+        }
+        return get(x, y);
+    };
+    const Rgba q[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1)};
+    const double w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+    // Colours are mixed by their alpha: a transparent neighbour adds no colour.
+    double r = 0, g = 0, b = 0, a = 0;
+    for (int i = 0; i < 4; ++i) {
+        double wa = w[i] * q[i].a;
+        r += q[i].r * wa;
+        g += q[i].g * wa;
+        b += q[i].b * wa;
+        a += wa;
+    }
+    if (a <= 0)
+        return Rgba{};
+    auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    return Rgba{byte(r / a), byte(g / a), byte(b / a), byte(a)};
+}
+
+PixelBuffer PixelBuffer::scaled(double xs, double ys, bool smooth) const
+{
+    double fx = std::fabs(xs), fy = std::fabs(ys);
+    if (!std::isfinite(fx) || !std::isfinite(fy))
+        return PixelBuffer(0, 0);
+    int w = static_cast<int>(std::lround(std::min(width_ * fx, double(max_side))));
+    int h = static_cast<int>(std::lround(std::min(height_ * fy, double(max_side))));
     PixelBuffer out(w, h);
-    for (int y = 0; y < out.height_; ++y)
-        for (int x = 0; x < out.width_; ++x)
-            out.set(x, y, get(static_cast<int>(x / std::fabs(xs)), static_cast<int>(y / std::fabs(ys))));
+    if (width_ == 0 || height_ == 0)
+        return out;
+    // Each new pixel's centre, carried back into the old picture.
+    double kx = double(width_) / out.width_, ky = double(height_) / out.height_;
+    for (int y = 0; y < out.height_; ++y) {
+        Rgba* row = out.pixels_.data() + static_cast<size_t>(y) * out.width_;
+        for (int x = 0; x < out.width_; ++x) {
+            if (smooth)
+                row[x] = sample((x + 0.5) * kx, (y + 0.5) * ky, true);
+            else
+                row[x] = get(std::min(static_cast<int>(x * kx), width_ - 1),
+                             std::min(static_cast<int>(y * ky), height_ - 1));
+        }
+    }
     return out;
 }
 
-PixelBuffer PixelBuffer::rotated(double degrees) const
+PixelBuffer PixelBuffer::turned(int quarter_turns) const
 {
+    int q = ((quarter_turns % 4) + 4) % 4;
+    PixelBuffer out(q % 2 ? height_ : width_, q % 2 ? width_ : height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            Rgba p = pixels_[static_cast<size_t>(y) * width_ + x];
+            // The same sense as any other angle: a quarter turn takes the
+            // top left corner to the top right.
+            switch (q) {
+            case 0: out.set(x, y, p); break;
+            case 1: out.set(height_ - 1 - y, x, p); break;
+            case 2: out.set(width_ - 1 - x, height_ - 1 - y, p); break;
+            case 3: out.set(y, width_ - 1 - x, p); break;
+            }
+        }
+    return out;
+}
+
+PixelBuffer PixelBuffer::rotated(double degrees, bool smooth) const
+{
+    if (!std::isfinite(degrees))
+        return PixelBuffer(*this);
+    double turns = degrees / 90.0;
+    if (turns == std::floor(turns) && std::fabs(turns) < 1e9)
+        return turned(static_cast<int>(std::fmod(turns, 4.0)));
     double rad = degrees * M_PI / 180.0;
     double c = std::cos(rad), s = std::sin(rad);
-    // cos 90 degrees is not quite 0: a hair above a whole number is that number.
+    // A hair above a whole number is that number.
     auto side = [](double v) { return static_cast<int>(std::ceil(v - 1e-9)); };
     int w = side(std::fabs(width_ * c) + std::fabs(height_ * s));
     int h = side(std::fabs(width_ * s) + std::fabs(height_ * c));
@@ -235,7 +355,9 @@ PixelBuffer PixelBuffer::rotated(double degrees) const
         for (int x = 0; x < out.width_; ++x) {
             double dx = x + 0.5 - ox, dy = y + 0.5 - oy;
             double sx = dx * c + dy * s + cx, sy = -dx * s + dy * c + cy;
-            if (sx >= 0 && sy >= 0)
+            if (smooth)
+                out.set(x, y, sample(sx, sy, false));
+            else if (sx >= 0 && sy >= 0)
                 out.set(x, y, get(static_cast<int>(sx), static_cast<int>(sy)));
         }
     return out;

@@ -16,6 +16,13 @@ std::string SpriteStore::add(PixelBuffer pixels, std::string source)
     return handle;
 }
 
+std::string SpriteStore::add_shared(std::shared_ptr<PixelBuffer> pixels, std::string source)
+{
+    std::string handle = "spr:" + std::to_string(next_id_++);
+    sprites_[handle] = Sprite{std::move(pixels), std::move(source)};
+    return handle;
+}
+
 Sprite* SpriteStore::find(const std::string& handle)
 {
     auto it = sprites_.find(handle);
@@ -54,14 +61,11 @@ bool SpriteStore::free_font(const std::string& handle)
     return fonts_.erase(handle) != 0;
 }
 
-std::pair<int, int> SpriteStore::text_size(const Font& font, const std::string& text)
+std::pair<int, int> SpriteStore::text_size(const Font& font, const std::string& text, TextStyle style)
 {
-    int chars = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++chars;
-    int size = std::abs(font.size);
-    return {chars * size / 2, size};
+    if (font.face)
+        return font.face->measure(text, style);
+    return {0, std::abs(font.size)};
 }
 
 void SpriteStore::resize_screen(int width, int height)

@@ -1,9 +1,10 @@
 // Sprites and fonts the host hands out. A sprite is a picture in memory;
 // handles are "spr:N" and "fnt:N" (the runtime treats picture names that
 // begin with "spr:" as sprites), and the screen is the sprite "screen".
-// narvel shows no pictures yet: drawing happens in memory only.
+// A sprite's pixels may be shared with pixel buffers: both see every change.
 #pragma once
 
+#include "core/font_face.hpp"
 #include "core/pixel_buffer.hpp"
 
 #include <map>
@@ -22,6 +23,7 @@ struct Sprite {
 struct Font {
     std::string name;
     int size = 0;
+    std::shared_ptr<FontFace> face;
 };
 
 class SpriteStore {
@@ -31,6 +33,8 @@ public:
     SpriteStore();
 
     std::string add(PixelBuffer pixels, std::string source);
+    // A sprite drawn in the same pixels as a pixel buffer.
+    std::string add_shared(std::shared_ptr<PixelBuffer> pixels, std::string source);
     Sprite* find(const std::string& handle);
     bool free(const std::string& handle);
     void free_all();
@@ -40,9 +44,8 @@ public:
     const Font* find_font(const std::string& handle) const;
     bool free_font(const std::string& handle);
 
-    // The size a text takes in a font: half the font size per character
-    // (UTF-8 characters counted), one font size high.
-    static std::pair<int, int> text_size(const Font& font, const std::string& text);
+    // The size a text takes in a font: what sprite_text draws.
+    static std::pair<int, int> text_size(const Font& font, const std::string& text, TextStyle style = {});
 
     void resize_screen(int width, int height);
 

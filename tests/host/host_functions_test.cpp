@@ -178,12 +178,12 @@ TEST_F(HostFunctions, SpritesAndPixels)
                   "local from_p = narvel_sprite_load(p)\n"
                   "return s:sub(1, 4), w, h, r, g, b, a, bw, bh, pr, select(2, narvel_sprite_size(from_p)),"
                   " narvel_sprite_free(s), narvel_sprite_free(s), narvel_sprite_load('missing.png')");
-    EXPECT_EQ(r, (json{"spr:", 10, 20, 255, 0, 0, 255, 20, 40, 9, 4, true, false, nullptr}));
+    EXPECT_EQ(r, (json{"spr:", 10, 20, 255, 0, 0, 255, 20, 40, 9, 4, true, false, nullptr, "missing.png: cannot be read"}));
     json f = eval("local f = narvel_font_load('sans', 16)\n"
                   "local w, h = narvel_sprite_text_size(f, 'abcd')\n"
                   "local t = narvel_sprite_text(f, 'abcd', '#000000')\n"
                   "return w, h, select(1, narvel_sprite_size(t)), narvel_screen_size()");
-    EXPECT_EQ(f, (json{32, 16, 32, 800, 600}));
+    EXPECT_EQ(f, (json{39, 19, 39, 800, 600})); // DejaVu Sans at 16 pixels
     EXPECT_EQ(eval("narvel_theme_var('scr.w', 1024); narvel_theme_var('scr.h', '768')\n"
                    "return narvel_screen_size(), select(2, narvel_sprite_size('screen'))"),
               (json{1024, 768})); // the first call keeps only its first value
