@@ -7,13 +7,26 @@ namespace narvel::markup {
 
 namespace {
 
-// "WORD ARG" split at the first blank; ARG empty when there is none.
+// "WORD ARG" for a target that begins with a command word; a vorn2 target
+// without one ("05", or "05,hall" with a link argument that may hold blanks)
+// is all ARG.
 std::pair<std::string, std::string> split_target(const std::string& target)
 {
     size_t blank = target.find(' ');
-    if (blank == std::string::npos)
-        return {target, ""};
-    return {target.substr(0, blank), target.substr(blank + 1)};
+    if (blank != std::string::npos) {
+        std::string word = target.substr(0, blank);
+        if (word == "go" || word == "act" || word == "use" || word == "obj/act")
+            return {word, target.substr(blank + 1)};
+    }
+    return {"", target};
+}
+
+// The thing a target names, without the arguments a vorn2 link carries for
+// its click ("05,hall" names 05).
+std::string thing_of(const std::string& target)
+{
+    std::string arg = split_target(target).second;
+    return arg.substr(0, arg.find(','));
 }
 
 } // namespace
@@ -58,20 +71,16 @@ std::optional<std::string> LinkTable::command_for(const std::string& typed) cons
 std::string click_command(const std::string& target)
 {
     auto [word, arg] = split_target(target);
-    if (arg.empty())
+    if (word.empty() || arg.empty())
         return target;
-    if (word == "go" || word == "use" || word == "act")
-        return word + " " + arg;
     if (word == "obj/act")
         return "act " + arg;
-    return target;
+    return word + " " + arg;
 }
 
 std::string use_command(const std::string& first, const std::string& second)
 {
-    auto a = split_target(first).second;
-    auto b = split_target(second).second;
-    return "use " + (a.empty() ? first : a) + "," + (b.empty() ? second : b);
+    return "use " + thing_of(first) + "," + thing_of(second);
 }
 
 } // namespace narvel::markup

@@ -106,6 +106,31 @@ TEST(Links, TypedNumbersActAsClicks)
         EXPECT_EQ(links.command_for(c.typed), c.command) << c.typed;
 }
 
+// vorn2 links carry the command line itself: a word only for ways, menus,
+// scene uses and code links, an object number with a leading 0, and the
+// link's arguments after commas (which may hold blanks).
+TEST(Links, Vorn2TargetsAreCommandLines)
+{
+    LinkTable links;
+    render_plain("<a:go 03>hall</a> <a:05>apple</a> <a:use 07>key</a> <a:act walkto,my room>go</a> "
+                 "<a:06,big box>box</a> <a:act 08>book</a>",
+                 links);
+    std::vector<TypedCase> cases = {
+        {"1", "go 03"},
+        {"2", "05"},
+        {"3", "use 07"},
+        {"4", "act walkto,my room"},
+        {"5", "06,big box"},
+        {"6", "act 08"},
+        {"2 3", "use 05,07"},
+        {"3 on 2", "use 07,05"},
+        {"5 2", "use 06,05"},
+        {"2 5", "use 05,06"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(links.command_for(c.typed), c.command) << c.typed;
+}
+
 TEST(Links, NumbersStayUntilCleared)
 {
     LinkTable links;

@@ -78,4 +78,11 @@ TEST(TerminalLinks, Vorn2TargetsAreCommandLines)
     EXPECT_EQ(links.click(code), "act walkto,hall");
     EXPECT_EQ(links.use(thing, other), "use 05,07");
     EXPECT_EQ(links.use(thing, way), std::nullopt);
+    int boxed = links.number_for("06,big box");
+    int carried_menu = links.number_for("use 08");
+    EXPECT_EQ(links.click(boxed), "06,big box");
+    EXPECT_EQ(links.use(boxed, thing), "use 06,05") << "a link's arguments are no part of a use";
+    EXPECT_EQ(links.use(thing, boxed), "use 05,06");
+    EXPECT_EQ(links.use(thing, code), std::nullopt) << "a code link is no thing to use";
+    EXPECT_EQ(links.click(carried_menu), "use 08");
 }
