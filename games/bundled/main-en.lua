@@ -2,8 +2,8 @@
 
 -- The lessons in English. Lessons 1 to 4 each set the player a task; the
 -- lesson room's life handler watches for it and, once it is done, puts a
--- way named "continue" with the link "Next" into the room. Lessons 5 and 6
--- teach moving: only the way forward lets the player leave.
+-- way with the link "Next" into the room. Lessons 5 and 6 teach moving: only
+-- the way forward lets the player leave.
 
 narvel_version "1.6.0"
 
@@ -83,18 +83,17 @@ desk = obj {
 }
 
 -- The way to the next lesson, put into the room once its task is done.
-local function next_lesson(text, to)
-	put(vway("continue", text, to))
+local function next_lesson(name, to, text)
+	put(vway(name, text, to))
 end
 
 main = room {
 	nam = "Tutorial",
 	dsc = txtc("Welcome to the narvel tutorial!") .. "^^"
-		.. "Each screen of a game is a scene. Its description has a static part, which tells you "
-		.. "about the place, and a dynamic part, which shows the objects you see and what happens to them. "
+		.. "Each screen of a game is a scene. Its description has a static part, which tells you about "
+		.. "the place, and a dynamic part, which shows the objects you see and what happens to them. "
 		.. "The highlighted words are links: they are the objects you can act on and the ways out. "
-		.. "Click a link to act on it.^^"
-		.. "Click \"Next\" to begin the first lesson.",
+		.. "Click a link to act on it.^^Click \"Next\" to begin the first lesson.",
 	obj = { vobj("continue", "{Next}") },
 	act = function(s, w)
 		walk(r1)
@@ -104,17 +103,18 @@ main = room {
 r1 = room {
 	nam = "Lesson 1",
 	dsc = txtc(txtb("Lesson 1")) .. "^^"
-		.. "In this lesson you learn to interact with objects. "
-		.. "Take both objects: click each of them with the mouse, or choose it with the arrow keys and press Enter.",
+		.. "In this lesson you learn to interact with objects. Take both objects: click each of them "
+		.. "with the mouse, or choose it with the arrow keys and press Enter.",
 	obj = { "paper", "pencil" },
 	enter = function(s)
 		lifeon(s)
 	end,
 	life = function(s)
 		if have(paper) and have(pencil) then
-			next_lesson("Well done! Notice that the static part of the scene description has been replaced "
-				.. "by the descriptions of the objects you took. To see it again, click the name of the scene "
-				.. "at the top or press F5.^^{Next}", "r2")
+			next_lesson("continue", "r2",
+				"Well done! Notice that the static part of the scene description has been replaced by the "
+				.. "descriptions of the objects you took. To see it again, click the name of the scene at the "
+				.. "top or press F5.^^{Next}")
 			lifeoff(s)
 		end
 	end,
@@ -123,15 +123,16 @@ r1 = room {
 r2 = room {
 	nam = "Lesson 2",
 	dsc = txtc(txtb("Lesson 2")) .. "^^"
-		.. "Using the inventory, part one. The objects you took are in your inventory. "
-		.. "To examine an object, double-click it, or switch to the inventory with Tab and press Enter twice. "
-		.. "Look at the paper, then at the pencil.",
+		.. "Using the inventory, part one. The objects you took are in your inventory. To examine an "
+		.. "object, double-click it, or switch to the inventory with Tab and press Enter twice. Look "
+		.. "at the paper, then at the pencil.",
 	enter = function(s)
 		lifeon(s)
 	end,
 	life = function(s)
 		if paper.seen and pencil.seen then
-			next_lesson("Good!^^{Next}", "r3")
+			next_lesson("continue", "r3",
+				"Good!^^{Next}")
 			lifeoff(s)
 		end
 	end,
@@ -141,15 +142,16 @@ r3 = room {
 	nam = "Lesson 3",
 	dsc = txtc(txtb("Lesson 3")) .. "^^"
 		.. "Using the inventory, part two. An object of the inventory can be used on another object. "
-		.. "Use the pencil on the desk: click the pencil, then the desk. Then look at the desk. "
-		.. "Last, take the apple: you will need it in the next lesson.",
+		.. "Use the pencil on the desk: click the pencil, then the desk. Then look at the desk. Last, "
+		.. "take the apple: you will need it in the next lesson.",
 	obj = { "desk" },
 	enter = function(s)
 		lifeon(s)
 	end,
 	life = function(s)
 		if desk.seen and have(apple) then
-			next_lesson("^^{Next}", "r4")
+			next_lesson("continue", "r4",
+				"^^{Next}")
 			lifeoff(s)
 		end
 	end,
@@ -165,7 +167,8 @@ r4 = room {
 	end,
 	life = function(s)
 		if paper.haswriting and not have(apple) then
-			next_lesson("Good.^^{Next}", "r5")
+			next_lesson("continue", "r5",
+				"Good.^^{Next}")
 			lifeoff(s)
 		end
 	end,
@@ -174,8 +177,8 @@ r4 = room {
 r5 = room {
 	nam = "Lesson 5",
 	dsc = txtc(txtb("Lesson 5")) .. "^^"
-		.. "Moving, part one. You can move from one scene to another. "
-		.. "The ways out of this scene are the five links with the numbers of the lessons. Go to Lesson 6.",
+		.. "Moving, part one. You can move from one scene to another. The ways out of this scene are "
+		.. "the five links with the numbers of the lessons. Go to Lesson 6.",
 	way = { "r1", "r2", "r3", "r4", "r6" },
 	exit = function(s, to)
 		if to ~= r6 then
@@ -201,13 +204,12 @@ r6 = room {
 theend = room {
 	nam = "Last lesson",
 	dsc = txtc(txtb("Last lesson")) .. "^^"
-		.. "You have learnt the basics. The menu, which you open with Esc or with the menu icon, "
-		.. "lets you choose a game, save and load your game, and more.^^"
-		.. "Good luck!^^"
-		.. "You can download games from the games catalogue:^"
+		.. "You have learnt the basics. The menu, which you open with Esc or with the menu icon, lets "
+		.. "you choose a game, save and load your game, and more.^^Good luck!^^You can download games "
+		.. "from the games catalogue:^"
 		.. txtu("https://games.narvel.example.org") .. "^^"
 		.. "Music: \"Narvel Theme\", a loop synthesised for this tutorial.",
-	obj = { vway("keys", "See {list of keyboard shortcuts}.", "help") },
+	obj = { vway("keys", "See the {list of keyboard shortcuts}.", "help") },
 }
 
 help = room {
@@ -227,9 +229,8 @@ help = room {
 		.. "The up and down arrows work by the keyboard mode chosen in the settings:^"
 		.. "\"Scroll\" - the arrows scroll the active zone; with Shift or Alt they choose links^"
 		.. "\"Links\" - the arrows choose links; with Shift or Alt they scroll the active zone^"
-		.. "\"Smart\" - the arrows choose the links you see and scroll when there are none; "
-		.. "with Shift they choose links, with Alt they scroll",
-	obj = { vway("cmdline", "See {command line parameters}.", "help2") },
+		.. "\"Smart\" - the arrows choose the links you see and scroll when there are none; with Shift they choose links, with Alt they scroll",
+	obj = { vway("cmdline", "See the {command line parameters}.", "help2") },
 }
 
 help2 = room {
@@ -245,5 +246,5 @@ help2 = room {
 		.. "-noautosave - never save the game automatically^"
 		.. "-encode FILE.lua [ENCODED] - encode a Lua file, to be run with doencfile^"
 		.. "-mode [WxH] - the resolution, written as width x height, for example 800x600",
-	obj = { vway("keys", "See {list of keyboard shortcuts}.", "help") },
+	obj = { vway("keys", "See the {list of keyboard shortcuts}.", "help") },
 }
