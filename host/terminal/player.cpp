@@ -237,6 +237,8 @@ void Player::tick()
             next_tick_ = Clock::now() + std::chrono::milliseconds(timer_interval_);
     }
     Answer a = session().tick();
+    if (!a.errors.empty() && !tick_errors_shown_.insert(a.error_text()).second)
+        a.errors.clear();
     if (!a.ran() && a.errors.empty())
         return;
     if (!has_text(a) && a.errors.empty()) {

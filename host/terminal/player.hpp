@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace narvel::terminal {
@@ -63,6 +64,9 @@ private:
     bool quitting_ = false;
     long long timer_interval_ = 0;
     Clock::time_point next_tick_;
+    // A timer handler that fails fails again every tick: each of its errors
+    // is shown once.
+    std::set<std::string> tick_errors_shown_;
 };
 
 } // namespace narvel::terminal

@@ -73,6 +73,14 @@ def test_a_loaded_game_ticks_again():
         t.wait_for(r"The wind blows \(\d\)\.", after=at)
 
 
-run([test_ticks_arrive_while_typing, test_a_line_longer_than_a_row_survives_the_ticks,
+def test_a_failing_timer_handler_is_reported_once():
+    with TmuxPlayer(NARVEL, os.path.join(GAMES, "brokenclock")) as t:
+        t.wait_for(r"the clock spring snaps")
+        time.sleep(1.5)  # some seven ticks, each failing alike
+        assert t.screen().count("the clock spring snaps") == 1, t.screen()
+        t.step("look", r"A clock ticks on the wall\.")
+
+
+run([test_a_failing_timer_handler_is_reported_once, test_ticks_arrive_while_typing, test_a_line_longer_than_a_row_survives_the_ticks,
      test_a_tick_after_a_long_line_keeps_the_answer, test_ticks_stop_when_the_game_stops_them,
      test_a_loaded_game_ticks_again])
