@@ -185,12 +185,8 @@ function vorn.fmt(...)
 		local s = select(i, ...)
 		if type(s) == "string" then
 			s = s:gsub("[ \t]+", " "):gsub("[\r\n]+", " ")
-			s = s:gsub("\\?[\\^]", function(c)
-				if c == "^" then
-					return "\n"
-				end
-				return c:sub(2)
-			end)
+			s = s:gsub("\\\\", "\1"):gsub("\\%^", "\2"):gsub("%^", "\n")
+			s = s:gsub("\1", "\\"):gsub("\2", "^")
 			out = (out or "") .. s
 		end
 	end

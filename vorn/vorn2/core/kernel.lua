@@ -79,7 +79,7 @@ function vorn.err(msg, extra)
 	if not lvl then
 		error(msg, 3)
 	end
-	error(msg, lvl - 1)
+	error(msg, lvl)
 end
 local err = vorn.err
 

@@ -131,8 +131,18 @@ function player_ops.walk(self, ...)
 	return vorn.player_walk(self, ...)
 end
 
-function player_ops.go(self, ...)
-	return vorn.player_go(self, ...)
+-- Walks along one of the ways of the player's room; a way that is not
+-- there is refused with no text.
+function player_ops.go(self, w, ...)
+	if vorn.player_go then
+		return vorn.player_go(self, w, ...)
+	end
+	local r = vorn.ref(self.where)
+	local way = r and r.way:srch(w)
+	if not way then
+		return nil, false
+	end
+	return self:walk(way)
 end
 
 function player_ops.back(self, ...)
@@ -148,11 +158,6 @@ function player_ops.save(self, ...)
 		return vorn.player_save(self, ...)
 	end
 	return vorn.obj_ops.save(self, ...)
-end
-
--- A true-like first value or a true status counts as an answer.
-local function answered(a, s)
-	return (a ~= nil and a ~= false) or s == true
 end
 
 -- The game's event before an action (1.6.3 and above). Answers stop, text:
@@ -198,13 +203,14 @@ function player_ops.action(self, w, ...)
 		return call(game, "action", w, ...)
 	end
 	local a, s = call(target, "tak")
-	if answered(a, s) and s ~= false and (a ~= nil and a ~= false) then
+	if a ~= nil and a ~= false and s ~= false then
 		(vorn.take or take)(target, holder)
-		return a, s
 	end
-	a, s = call(target, "act", ...)
-	if (a == nil or a == false) and s ~= true then
-		a, s = call(game, "act", target, ...)
+	if (a == nil or a == false) and (s == nil or s == false) then
+		a, s = call(target, "act", ...)
+		if (a == nil or a == false) and s ~= true then
+			a, s = call(game, "act", target, ...)
+		end
 	end
 	return a, s
 end
