@@ -197,7 +197,9 @@ end
 -- finds an object whose name is that bare number first.
 local function xref(_, text, what, ...)
 	local o = vorn.ref(what)
-	if type(o) ~= "table" or not o.object_type or is_status(o) then
+	-- A disabled object keeps the number it had when it was last shown,
+	-- which may by now be another's: a click could only reach the wrong one.
+	if type(o) ~= "table" or not o.object_type or is_status(o) or disabled(o) then
 		return text
 	end
 	local code_link = o.xaction_type and true or false
