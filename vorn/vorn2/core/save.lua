@@ -286,6 +286,9 @@ local function warn_unsaved(kind, n)
 end
 
 function vorn.obj_save(self, n, h, need)
+	if self == rawget(_G, "allocator") then
+		return vorn.allocator_save(self, n, h, need)
+	end
 	if need then
 		warn_unsaved("object", n)
 		return
@@ -341,7 +344,7 @@ end
 -- The allocator itself (its table of objects is written in full, so every
 -- object it made gets its line) and every object it made.
 function vorn.allocator_save(self, n, h, need)
-	if type(self.objects) == "table" and self.constructor == nil then
+	if self == rawget(_G, "allocator") then
 		for k, v in pairs(self) do
 			local name = member_name(n, k)
 			if name and k ~= "__visited__" then
