@@ -2,8 +2,8 @@
 --
 -- take, takef, taketo, drop, dropf, dropto, put/place, putf/placef,
 -- putto/placeto, remove, purge, replace, move, movef, moveto, seen, exist,
--- have, taken; also vorn.remove, vorn.purge, vorn.placeto, vorn.moveto and
--- vorn.path (the "object" module makes it the global `path`).
+-- have, taken; also vorn.remove, vorn.purge, vorn.placeto and vorn.moveto
+-- (`path` comes with the "object" module).
 --
 -- Every argument is a reference in any form `ref` takes. A place is a room,
 -- an object, a player or a list; without one the verbs work in the current
@@ -258,16 +258,3 @@ function have(o)
 	end
 	return vorn.ref(m) or m
 end
-
--- The room when the ways of room r (the current room) hold it, disabled too.
-vorn.path = vorn.both(function(w, r)
-	local room = place_of(r)
-	if type(room.way) ~= "table" or type(room.way.srch) ~= "function" then
-		return nil
-	end
-	local m = room.way:srch(w, true)
-	if m == nil then
-		return nil
-	end
-	return vorn.ref(m) or m
-end)
