@@ -737,7 +737,7 @@ end)
 local function compile_save(fname)
 	local text, why = read_file(fname)
 	if not text then
-		return nil, "Can not load " .. fname .. ": " .. tostring(why)
+		return nil, "Can not load " .. tostring(why)
 	end
 	if not find(text, "%S") then
 		return nil, "Can not load " .. fname .. ": the file is empty"
@@ -747,7 +747,7 @@ local function compile_save(fname)
 		if e == "not a text file" then
 			return nil, "Can not load " .. fname .. ": not a saved game (a precompiled chunk)"
 		end
-		return nil, "Can not load " .. fname .. ": " .. tostring(e)
+		return nil, "Can not load " .. tostring(e)
 	end
 	return chunk
 end
