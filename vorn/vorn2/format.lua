@@ -17,10 +17,17 @@ local LOW_QUOTES, HIGH_QUOTES = "\226\128\158", "\226\128\157"
 
 local SAVED = { para = true, para_space = true, quotes = true, dash = true, nopara = true }
 
+local function quoted(s)
+	if type(vorn.quote) == "function" then
+		return vorn.quote(s)
+	end
+	return string.format("%q", s)
+end
+
 local function save(self, name, h)
 	for k, v in pairs(self) do
 		if SAVED[k] then
-			h:write("format[" .. string.format("%q", k) .. "] = " .. (vorn.tostring(v) or "nil") .. ";\n")
+			h:write("format[" .. quoted(k) .. "] = " .. (vorn.tostring(v) or "nil") .. ";\n")
 		end
 	end
 end

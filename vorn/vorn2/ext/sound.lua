@@ -195,7 +195,8 @@ vorn.module_cmd(function()
 	end
 end)
 
--- Set by the done hook until the world starts again.
+-- Set by the done hook until a saved game has been run over the new world
+-- (the reset that a load does starts the world once before that).
 local unloaded = false
 
 vorn.module_done(function()
@@ -208,9 +209,12 @@ end)
 -- a pending sound of its own, the stop goes back in front, or the sounds of
 -- the world that was left would play on.
 vorn.module_start(function(load)
+	if not load then
+		return
+	end
 	local was_unloaded = unloaded
 	unloaded = false
-	if not (load and was_unloaded) then
+	if not was_unloaded then
 		return
 	end
 	local pending = game._sound
