@@ -119,6 +119,20 @@ function kit.running()
 	end
 end
 
+-- Where each phrase was declared ("main.lua:12"), for the errors of its
+-- action text, which are found only when it is chosen.
+local declared = setmetatable({}, { __mode = "k" })
+
+local function game_line()
+	local ok, e = pcall(error, "", vorn.errpos() + 1)
+	if not ok and type(e) == "string" then
+		e = e:gsub(":%s*$", "")
+		if e ~= "" then
+			return e
+		end
+	end
+end
+
 -- Runs a phrase's action: a text is compiled and run, a function is called
 -- with the phrase. Answers its result, or when it gives none the text
 -- printed so far in the phrase's context.
@@ -130,6 +144,11 @@ function kit.run_action(self, action, message)
 	if type(action) == "string" then
 		f = vorn.eval(action)
 		if not f then
+			-- no game line is running now: the phrase's declaration is named
+			local at = declared[self]
+			if at then
+				error(at .. ": " .. message, 0)
+			end
 			vorn.err(message)
 		end
 	end
@@ -229,6 +248,7 @@ function vorn.phrase_make(t, ops)
 		vorn.err("No object name in constructor.")
 	end
 	ops = ops or phrase_ops
+	declared[t] = game_line()
 	t.look = ops.look
 	t.nam = ""
 	t.phrase_type = true
