@@ -110,6 +110,23 @@ void Session::take_call(Answer& answer, const CallResult& r)
     if (r.error)
         answer.errors.push_back(*r.error);
     ask_status(answer);
+    take_warnings(answer);
+}
+
+void Session::take_warnings(Answer& answer)
+{
+    json taken = query("take_warnings", {}).value(0);
+    if (!taken.is_string())
+        return;
+    std::string text = taken.get<std::string>();
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            answer.warnings.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
 // Runs the command text that an event or a tick produced, if it gave one.

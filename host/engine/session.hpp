@@ -15,6 +15,9 @@ struct Answer {
     json text = nullptr;  // the answer's text (markup) or null
     json flag = nullptr;  // true, false or null
     std::vector<std::string> errors; // the command's error first, then the queries'
+    // Mistakes of the game the runtime noticed that do not stop it, each told
+    // once: front-ends show them to the author (stderr, or the screen).
+    std::vector<std::string> warnings;
     json status = json::object();    // title, ways, inv, ... in the documented order
     // The commands of the status' sound worth telling a player: stops when
     // nothing was played since the last stop of every channel are left out.
@@ -49,6 +52,7 @@ private:
     Answer run_returned(const CallResult& produced);
     void take_call(Answer& answer, const CallResult& r);
     void ask_status(Answer& answer);
+    void take_warnings(Answer& answer);
     void track_devices(const json& event);
     std::string audible_part(const std::string& text, int channel);
 

@@ -93,6 +93,8 @@ private:
         }
         requests(answer);
         std::cout << std::flush;
+        for (const auto& warning : answer.warnings)
+            std::cerr << "warning: " << warning << "\n";
         if (!answer.errors.empty())
             std::cerr << "error: " << answer.error_text() << std::endl;
         if (answer.status.value("restart", json(nullptr)) == json(true)) {

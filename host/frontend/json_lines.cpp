@@ -18,8 +18,12 @@ std::string dump(const json& value)
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The protocol line of an answer. Its warnings are for the author, not the
+// front-end: they go to stderr.
 json answer_line(const Answer& answer)
 {
+    for (const auto& warning : answer.warnings)
+        std::fprintf(stderr, "warning: %s\n", warning.c_str());
     json line = json::object();
     line["cmd"] = answer.cmd;
     line["text"] = answer.text;

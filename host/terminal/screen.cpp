@@ -108,7 +108,45 @@ std::string Screen::picture_part(const json& picture)
     if (p == shown_picture_)
         return "";
     shown_picture_ = p;
-    return p.empty() ? "" : message("[picture: " + p + "]", Tone::status);
+    if (p.empty())
+        return "";
+    std::string line = message("[picture: " + p + "]", Tone::status);
+    std::string drawn = drawn_picture(p);
+    if (drawn.empty())
+        return line;
+    drawn_picture_ = drawn;
+    drawn_picture_line_ = line;
+    return drawn;
+}
+
+void Screen::show_pictures(PictureSource source, PictureOutput output)
+{
+    picture_source_ = std::move(source);
+    picture_output_ = output;
+}
+
+// The picture in at most the window's width and half its height, so the
+// scene's text stays in view beside it.
+std::string Screen::drawn_picture(const std::string& name)
+{
+    if (!picture_source_ || picture_output_.mode == PictureMode::none)
+        return "";
+    std::optional<PixelBuffer> pixels = picture_source_(name);
+    if (!pixels)
+        return "";
+    int columns = std::max(1, columns_() - 1);
+    int rows = std::max(4, terminal_rows() / 2);
+    return draw_picture(*pixels, picture_output_, columns, rows);
+}
+
+std::string Screen::without_picture(const std::string& painted) const
+{
+    if (drawn_picture_.empty())
+        return painted;
+    size_t at = painted.find(drawn_picture_);
+    if (at == std::string::npos)
+        return painted;
+    return painted.substr(0, at) + drawn_picture_line_ + painted.substr(at + drawn_picture_.size());
 }
 
 std::string Screen::sound_part(const json& status, const std::string& heard)
@@ -194,6 +232,8 @@ std::string Screen::compose(const Answer& answer, bool fresh_scene)
             shown_inv_ = inv;
         }
     }
+    for (const auto& warning : answer.warnings)
+        out += message("warning: " + warning, Tone::notice);
     if (!answer.errors.empty())
         out += error(answer.error_text());
     return out;

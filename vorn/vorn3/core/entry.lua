@@ -212,7 +212,8 @@ local previous_seed = 3958
 function std.init()
 	rawset(_G, 'iface', std.ref '@iface')
 	std.world { nam = 'game', player = 'player', codepage = 'UTF-8', dsc = BANNER }
-	std.room { nam = 'main' }
+	-- Kept to tell, at the start, a game that declared no room `main` of its own.
+	std.__default_main = std.room { nam = 'main' }
 	std.player { nam = 'player', room = 'main' }
 	local seed = os.time() + previous_seed
 	previous_seed = seed

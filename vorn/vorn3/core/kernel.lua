@@ -8,6 +8,8 @@
 --                              and the host's boot script are skipped); `lev` counts only when
 --                              game code itself calls err
 --   std.dprint(...)            debug line to stderr
+--   std.warn(msg)              a mistake of the game worth telling that does not stop it (once each)
+--   std.take_warnings()        the warnings since the last call, for the host
 --   std.errpos(lev)            level of the game's calling frame, for error(msg, level) of your own
 --   std.mod_init/done/start/cmd/step/save(f, prio), std.mod_call(phase, ...),
 --   std.mod_call_rev(phase, ...), std.mod_unload()
@@ -182,6 +184,25 @@ local function dprint(...)
 	io.stderr:flush()
 end
 set("dprint", dprint)
+
+-- Mistakes of a game that do not stop it (a way to an object that is no
+-- room, a link with no text): each distinct one is told once, through the
+-- host, which takes them after every command (`take_warnings` of the
+-- interface object) and shows them where the player or the author looks.
+local warned, pending_warnings = {}, {}
+
+set("warn", function(msg)
+	msg = tostring(msg)
+	if warned[msg] then return end
+	warned[msg] = true
+	pending_warnings[#pending_warnings + 1] = msg
+end)
+
+set("take_warnings", function()
+	local taken = pending_warnings
+	pending_warnings = {}
+	return taken
+end)
 
 -- Not wrapped by `both`: a wrapper frame would shift the levels it counts.
 local function err(msg, lev, extra)

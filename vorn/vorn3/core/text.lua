@@ -197,6 +197,9 @@ local function resolve_link(ref, text, pass)
 		if r == nil then return '' end
 		return std.tostr(r)
 	end
+	if text == '' then
+		std.warn("A link to " .. std.tostr(o.nam) .. " has no text, so the player cannot see it: {" .. ref .. "}")
+	end
 	local r = std.ref('@iface'):xref(text, o, std.unpack(a, 1, n))
 	if r == nil then return '' end
 	return std.tostr(r)

@@ -319,6 +319,25 @@ local function relink_lists(o)
 	end
 end
 
+-- Mistakes that leave the game running but puzzle the player: told once.
+local function warn_of_mistakes(all)
+	local where = std.me():where()
+	if where and where == rawget(std, '__default_main') then
+		std.warn("The game declares no room \"main\", where the player starts: the first screen is empty.")
+	end
+	for _, o in ipairs(all) do
+		local ways = std.is_obj(o, 'room') and o.way
+		if std.is_obj(ways, 'list') then
+			for _, w in ipairs(ways) do
+				if not std.is_obj(w, 'room') then
+					std.warn("The ways of " .. std.tostr(o.nam) .. " list " .. std.tostr(std.is_obj(w) and w.nam or w) ..
+						", which is not a room.")
+				end
+			end
+		end
+	end
+end
+
 local function run_game_init(load)
 	local init = rawget(_G, 'init')
 	if type(init) ~= 'function' then return end
@@ -446,6 +465,7 @@ std.world = std.class({
 			run_game_init(load)
 			std.game = s
 		end
+		warn_of_mistakes(all)
 		return std.fmt((std.method(s, 'dsc')))
 	end,
 	__ini = function(s, load)

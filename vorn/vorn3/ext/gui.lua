@@ -553,6 +553,11 @@ narvel = std.obj {
 		return not switch_on 'noautosave'
 	end,
 	get_autosave = get_autosave,
+	-- The host asks for these after every command, beside the status.
+	take_warnings = function()
+		local taken = std.take_warnings()
+		if #taken > 0 then return table.concat(taken, '\n') end
+	end,
 	ini = function(s)
 		s.__need_fading = true
 	end,
