@@ -120,7 +120,8 @@ local function list_holds(list, o)
 	return false
 end
 
--- Depth first through the enabled objects that `holder` holds.
+-- Depth first through the enabled objects that `holder` holds, as the
+-- numbering goes (not below an object that takes no number).
 local function holds(holder, o, seen)
 	local list = type(holder) == "table" and holder.obj
 	if type(list) ~= "table" or seen[holder] then
@@ -130,7 +131,7 @@ local function holds(holder, o, seen)
 	for k, v in pairs(list) do
 		if type(k) == "number" then
 			local m = type(v) == "table" and v or vorn.ref(v, true)
-			if type(m) == "table" and not disabled(m) then
+			if type(m) == "table" and not disabled(m) and m.id ~= false then
 				if m == o or holds(m, o, seen) then
 					return true
 				end
@@ -167,7 +168,15 @@ local function menu_word(o)
 	return "act "
 end
 
-local function link_word(o, code_link)
+-- Only what the last numbering reached has a number of this screen: the
+-- room's objects, its ways and the inventory.
+local function numbered_now(o)
+	local room, player = vorn.here(), vorn.me()
+	return type(room) == "table" and (list_holds(room.way, o) or holds(room, o, {}))
+		or type(player) == "table" and holds(player, o, {})
+end
+
+local function link_word(o, code_link, numbered)
 	local room = vorn.here()
 	if type(room) == "table" and list_holds(room.way, o) then
 		return "go "
@@ -178,7 +187,7 @@ local function link_word(o, code_link)
 	if scene_use(o) then
 		return "use "
 	end
-	if code_link and not o.id then
+	if code_link and not numbered then
 		return "act "
 	end
 	return ""
@@ -197,18 +206,20 @@ end
 -- finds an object whose name is that bare number first.
 local function xref(_, text, what, ...)
 	local o = vorn.ref(what)
-	-- A disabled object keeps the number it had when it was last shown,
-	-- which may by now be another's: a click could only reach the wrong one.
-	if type(o) ~= "table" or not o.object_type or is_status(o) or disabled(o) then
+	if type(o) ~= "table" or not o.object_type or is_status(o) then
 		return text
 	end
+	-- An object out of reach (or disabled) keeps the number it had when it
+	-- was last shown, which may by now be another's: a click on it could
+	-- only reach the wrong one. A code link is named by its reference then.
 	local code_link = o.xaction_type and true or false
-	if not o.id and not code_link then
+	local numbered = o.id and not disabled(o) and numbered_now(o)
+	if not numbered and not code_link then
 		return text
 	end
-	local word = link_word(o, code_link)
+	local word = link_word(o, code_link, numbered)
 	local target
-	if code_link and not o.id then
+	if not numbered then
 		target = word .. tostring(vorn.deref(what))
 	else
 		target = word .. "0" .. number_text(o.id)
