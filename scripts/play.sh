@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the sample game in the terminal:
+# Sets up, builds and starts narvel in the terminal:
 #   scripts/play.sh [GAME_DIR] [narvel options...]
+# Without GAME_DIR the player picks a game of games/, the tutorial first
+# (with input from a pipe, where nobody can pick, the tutorial starts).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -11,6 +13,15 @@ if ! "$root/scripts/build.sh" luajit >"$log" 2>&1; then
     cat "$log" >&2
     exit 1
 fi
-game="${1:-$root/games/sample}"
-shift || true
-"$root/build/luajit/narvel" "$@" "$game"
+game=""
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+    game="$1"
+    shift
+fi
+if [ -z "$game" ] && [ ! -t 0 ]; then
+    game="$root/games/bundled"
+fi
+if [ -n "$game" ]; then
+    exec "$root/build/luajit/narvel" "$@" "$game"
+fi
+exec "$root/build/luajit/narvel" "$@"
