@@ -671,14 +671,7 @@ local function forget_world()
 	for _, k in ipairs(gone) do
 		rawset(_G, k, nil)
 	end
-	local scripts = game._scripts
-	if type(scripts) == "table" then
-		for _, k in ipairs(vorn.number_keys(scripts)) do
-			scripts[k] = nil
-		end
-	else
-		game._scripts = vorn.list {}
-	end
+	game._scripts = {}
 	if type(game.lifes) == "table" then
 		for _, k in ipairs(vorn.number_keys(game.lifes)) do
 			game.lifes[k] = nil
@@ -689,8 +682,27 @@ local function forget_world()
 	vorn:init()
 end
 
+-- The files are kept in a plain table: as a list of objects, the game's own
+-- check at every initialisation would take each file name for an object.
+local function scripts_of(g)
+	local scripts = g._scripts
+	if type(scripts) ~= "table" then
+		scripts = {}
+	elseif isList(scripts) then
+		local copy = {}
+		for i = 1, vorn.list_length(scripts) do
+			copy[i] = scripts[i]
+		end
+		scripts = copy
+	else
+		return scripts
+	end
+	g._scripts = scripts
+	return scripts
+end
+
 local function record_script(fname)
-	local scripts = game._scripts
+	local scripts = scripts_of(game)
 	local n = vorn.list_length(scripts)
 	if scripts[n] == fname or (n == 0 and fname == "main.lua") then
 		return
@@ -700,6 +712,7 @@ end
 
 vorn.gamereset = both(function(fname, forget)
 	vorn.clearargs()
+	scripts_of(game)
 	if vorn.api_atleast(2, 2, 0) then
 		rawset(_G, "init", noop)
 	end
