@@ -38,11 +38,18 @@ void describe(CLI::App& app, Options& o)
     app.add_flag("--debug", o.debug, "debug mode: DEBUG is true, errors carry tracebacks, the terminal player shows what the game prints");
     app.add_flag("--standalone", o.standalone, "run without the sandbox (STANDALONE is true)");
     app.add_flag("--noautosave", o.noautosave, "never save automatically on quit");
+    app.add_flag("--no-pictures", o.no_pictures, "show a scene's picture as its file name, not drawn in the terminal");
     app.add_option("--vorn", o.vorn_dir, "folder of the Lua runtime (default: found beside narvel)")
         ->envname("NARVEL_VORN");
     app.add_option("--encode", o.encode, "write the file IN in narvel's encoded form to OUT, then exit")
         ->expected(2)
         ->type_name("IN OUT");
+    app.add_option("--step-limit", o.step_limit, "stop game code that runs longer than this in one command (default 10; 0: never)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.0, 1.0e6));
+    app.add_option("--memory-limit", o.memory_limit, "memory that game code may hold (default 1024; 0: no limit)")
+        ->type_name("MIB")
+        ->check(CLI::Range(0ULL, 1ULL << 30));
     app.set_version_flag("--version", std::string("narvel ") + NARVEL_VERSION + " (" + NARVEL_LUA_NAME + ")");
 }
 

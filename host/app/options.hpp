@@ -16,8 +16,11 @@ struct Options {
     bool debug = false;
     bool standalone = false;
     bool noautosave = false;
+    bool no_pictures = false;  // the terminal shows a picture's name only
     std::string vorn_dir;      // empty: found beside the program
     std::vector<std::string> encode; // IN OUT
+    double step_limit = 10;          // seconds of one command; 0: none
+    unsigned long long memory_limit = 1024; // MiB for game code; 0: none
 };
 
 struct ParseOutcome {

@@ -9,8 +9,10 @@ local config = ...
 local open, rawget, type, select, tostring = io.open, rawget, type, select, tostring
 local xpcall = xpcall
 local sub, gsub = string.sub, string.gsub
--- On 5.1 and LuaJIT `load` takes no source text, `loadstring` does.
-local compile = rawget(_G, "loadstring") or load
+-- The host's loader: source text only, on every Lua. The runtime's own
+-- loaders (saves, snapshots, the sandbox) take it from the same global before
+-- any game code runs.
+local compile = narvel_compile
 
 local core_dir = config.vorn .. "/" .. config.generation
 local bridge_files = { "gui", "paths", "sound", "sprites", "timer" }
@@ -77,7 +79,7 @@ local function load_text_file(path)
 	if sub(source, 1, 1) == "#" then
 		source = gsub(source, "^[^\n]*", "", 1)
 	end
-	local chunk, message = compile(source, "@" .. path, "t")
+	local chunk, message = compile(source, "@" .. path)
 	if not chunk then
 		error(message, 0)
 	end

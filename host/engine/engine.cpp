@@ -1,8 +1,11 @@
 #include "engine/engine.hpp"
 
 #include "api/api.hpp"
+#include "engine/guard.hpp"
 #include "lua/binding.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace narvel {
@@ -64,6 +67,17 @@ int message_handler(lua_State* L)
     return 1;
 }
 
+// Errors outside every protected call end in here; the host makes none of
+// its own, so only a fault of the interpreter's can. A message, not a silent
+// abort.
+int panic(lua_State* L)
+{
+    const char* message = lua_tostring(L, -1);
+    std::fprintf(stderr, "narvel: unrecoverable Lua error: %s\n", message ? message : "(no message)");
+    std::fflush(stderr);
+    std::abort();
+}
+
 std::vector<json> collect(lua_State* L, int from, int to)
 {
     std::vector<json> values;
@@ -104,15 +118,21 @@ QueryResult read_query(lua_State* L, int idx)
 
 Engine::Engine(HostContext& host)
     : host_(host)
-    , L_(luaL_newstate())
+    , watchdog_(host.settings.limits)
+    , L_(watchdog_.new_state())
     , driver_ref_(LUA_NOREF)
 {
     if (!L_)
         throw std::runtime_error("cannot create a Lua state");
+    lua_atpanic(L_, panic);
     luaL_openlibs(L_);
+    // After the libraries (LuaJIT's turns its compiler on), before any code.
+    watchdog_.attach(L_);
+    watchdog_.set_runtime_sources({"@" + host_.folders.vorn + "/", "=boot/", "=(running game)"});
     lua::install_context(L_, host_);
     save_traceback(L_);
     api::register_all(L_);
+    guard::register_always(L_);
 }
 
 Engine::~Engine()
@@ -125,11 +145,13 @@ std::optional<std::string> Engine::protected_call(int nargs, int base)
     // The handler sits below the function and its arguments.
     lua_pushcfunction(L_, message_handler);
     lua_insert(L_, base);
+    watchdog_.arm();
     int status = lua_pcall(L_, nargs, LUA_MULTRET, base);
+    watchdog_.disarm();
     lua_remove(L_, base);
     if (status == 0)
         return std::nullopt;
-    std::string message = lua::to_text(L_, -1);
+    std::string message = watchdog_.memory_exhausted(status) ? watchdog_.memory_message() : lua::to_text(L_, -1);
     lua_pop(L_, 1);
     return message;
 }
@@ -138,6 +160,9 @@ std::optional<std::string> Engine::boot(Generation generation, const std::string
 {
     if (auto why = redirect_runtime_output(L_, host_.settings.runtime_output))
         return "cannot send the game's output there: " + *why;
+    // After the output file is open: it may lie outside the game's folders.
+    if (!host_.settings.standalone && !guard::install_sandbox(L_))
+        return std::string("cannot put the game's sandbox in place");
     int base = lua_gettop(L_);
     if (luaL_loadbuffer(L_, embedded::boot_script, embedded::boot_script_size, "=boot/boot.lua") != 0) {
         std::string message = lua::to_text(L_, -1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/host_context.hpp"
+#include "engine/watchdog.hpp"
 #include "lua/json.hpp"
 
 #include <optional>
@@ -58,6 +59,7 @@ private:
     std::optional<std::string> protected_call(int nargs, int base);
 
     HostContext& host_;
+    Watchdog watchdog_;
     lua_State* L_;
     int driver_ref_;
 };

@@ -4,6 +4,7 @@
 
 #include "core/random_source.hpp"
 #include "core/theme_vars.hpp"
+#include "engine/limits.hpp"
 #include "engine/runtime_output.hpp"
 
 #include <chrono>
@@ -29,6 +30,7 @@ struct Settings {
     std::string lang = "en";
     bool debug = false;
     bool standalone = false;
+    Limits limits;
     // Set by the front-end before the game starts.
     RuntimeOutput runtime_output;
 };

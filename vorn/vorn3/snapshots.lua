@@ -6,6 +6,9 @@ local std = vorn
 local memory_output = require 'memory_output'
 
 local DEFAULT = 'default'
+-- Only for the message: the host's loader behind compile_save_text refuses
+-- bytecode itself, whatever game code has made of the string library.
+local byte = string.byte
 
 local snapshots
 local requested -- name asked for by make, taken at the start of the next command
@@ -61,7 +64,7 @@ local function restore(s, name)
 	if type(text) ~= 'string' then return false end
 	-- Compiled before the reset, so that a broken text leaves the game running;
 	-- bytecode is refused, as in save files, since it can crash the VM.
-	if text:byte(1) == 27 then error('snapshot "' .. tostring(name) .. '" is not a text', 0) end
+	if byte(text, 1) == 27 then error('snapshot "' .. tostring(name) .. '" is not a text', 0) end
 	local chunk, e = std.compile_save_text(text, '=snapshot')
 	if not chunk then error(e, 0) end
 	local kept = snapshots.data

@@ -10,7 +10,9 @@ local std = vorn
 
 local type, pairs, tostring, tonumber = type, pairs, tostring, tonumber
 local string, table, io, os = string, table, io, os
-local compile = rawget(_G, 'loadstring') or load
+-- The host's loader compiles source text only, whatever game code has done to
+-- the string library; a runtime without that host falls back to the language's.
+local compile = rawget(_G, 'narvel_compile') or rawget(_G, 'loadstring') or load
 -- taken before game code could replace them: they tell a save from what is none
 local byte, find, sub = string.byte, string.find, string.sub
 

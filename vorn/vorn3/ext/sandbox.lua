@@ -1,5 +1,6 @@
 -- The boundary between a game and the player's files: changes on disk only
--- below the save and game folders, no programs, no native code, no binary
+-- below the save and game folders, reads only below those and the runtime's
+-- own folder, no programs, no native code, no binary
 -- chunks (in load, loadstring, loadfile, dofile, require, the namespace's
 -- eval, loadfile, dofile and doencfile, and saved games), and the debug
 -- library only under DEBUG. Loaded once, by the init hook of the interface
@@ -20,6 +21,9 @@ local realpath = narvel_realpath
 local game_path = std.game_path
 local save_dir = narvel.savepath and narvel.savepath()
 local game_dir = narvel.gamepath()
+local runtime_dir = rawget(_G, 'narvel_vornpath') and narvel_vornpath()
+-- the host's loader: source text only, whatever the text's first byte seems
+local host_compile = rawget(_G, 'narvel_compile')
 local type, tostring, error, print, pairs = type, tostring, error, print, pairs
 local rawget, rawset, getmetatable = rawget, rawset, getmetatable
 local sub, find, byte, gsub, gmatch = string.sub, string.find, string.byte, string.gsub, string.gmatch
@@ -37,14 +41,18 @@ local function inside(path, dir)
 	return sub(path, 1, #root) == root
 end
 
--- Only names that resolve below the save or the game folder may be changed.
-local function allowed(name)
+-- Only names that resolve below the save or the game folder may be changed;
+-- reading may also go below the runtime's folder. A name that cannot be
+-- resolved entirely is refused. (The host opens the very file checked here,
+-- beneath the folder, so nothing that changes meanwhile leads out of it.)
+local function allowed(name, reading)
 	if type(name) == 'number' then name = tostring(name) end
 	if type(name) ~= 'string' then return false end
 	-- the C library stops at a NUL byte, the path resolver may not
 	if find(name, '\0', 1, true) then return false end
 	local path = realpath(name)
 	if type(path) ~= 'string' then return false end
+	if reading and inside(path, runtime_dir) then return true end
 	if not realpath(save_dir or '') then return false end
 	return inside(path, save_dir) or inside(path, game_dir)
 end
@@ -70,13 +78,40 @@ local function writes(mode)
 	return type(mode) == 'string' and find(mode, '[aw+]') ~= nil
 end
 
+-- The C library's modes only: r, w or a, then at most "+" and "b".
+local MODES = {}
+for _, m in pairs { 'r', 'w', 'a' } do
+	for _, rest in pairs { '', '+', 'b', '+b', 'b+' } do MODES[m .. rest] = true end
+end
+
 -- The name tested is the very name opened.
 io.open = function(name, mode, ...)
 	local real = game_path(name)
-	if writes(mode) and not allowed(real) then
-		deny('write', text(name))
+	if mode ~= nil and not MODES[mode] then
+		error("bad argument #2 to 'open' (invalid mode)", 2)
+	end
+	if writes(mode) then
+		if not allowed(real) then deny('write', text(name)) end
+	elseif type(real) == 'string' and not allowed(real, true) then
+		deny('read', text(name))
 	end
 	return io_open(real, mode, ...)
+end
+
+local io_lines, io_input = io.lines, io.input
+
+io.lines = function(name, ...)
+	if name ~= nil and not allowed(name, true) then
+		deny('read', text(name))
+	end
+	return io_lines(name, ...)
+end
+
+io.input = function(file, ...)
+	if (type(file) == 'string' or type(file) == 'number') and not allowed(file, true) then
+		deny('read', text(file))
+	end
+	return io_input(file, ...)
 end
 
 -- The language takes a number where it wants a name, so numbers are names too.
@@ -151,6 +186,10 @@ local function compile(src, name, env)
 	if is_binary(src) then
 		return nil, 'attempt to load a binary chunk'
 	end
+	if host_compile then
+		if env == nil then return host_compile(src, name) end
+		return host_compile(src, name, env)
+	end
 	if setfenv_orig and loadstring_orig then
 		local f, e = loadstring_orig(src, name)
 		if f and env ~= nil then setfenv_orig(f, env) end
@@ -169,6 +208,7 @@ end
 
 local function read_file(name)
 	if name == nil then return io_read('*a') end
+	if not allowed(name, true) then return nil, 'Access denied (read): ' .. text(name) end
 	local f, e = io_open(name, 'rb')
 	if not f then return nil, e end
 	local src = file_read(f, '*a')
@@ -282,6 +322,29 @@ local function is_debug_member(v, lib)
 	return false
 end
 
+-- What the namespace's getinfo tells game code: where a function or a level
+-- of the stack is in the source, nothing more. No function values (with them
+-- a finalizer could find out where the running check is), no locals.
+local WHERE = { source = true, short_src = true, what = true, currentline = true,
+	linedefined = true, lastlinedefined = true, name = true, namewhat = true, nups = true }
+
+local function where_getinfo(getinfo)
+	return function(a, b, c)
+		-- a thread first, as the library takes it, is not for games
+		if type(a) == 'thread' then return nil end
+		if type(a) ~= 'number' and type(a) ~= 'function' then return nil end
+		if type(a) == 'number' then a = a + 1 end
+		local what = type(b) == 'string' and gsub(b, '[^Sln]', '') or 'Sln'
+		local info = getinfo(a, what)
+		if type(info) ~= 'table' then return info end
+		local out = {}
+		for k, v in pairs(info) do
+			if WHERE[k] then out[k] = v end
+		end
+		return out
+	end
+end
+
 -- Code that still reads the global `debug` for error positions keeps working
 -- with a stand-in that holds getinfo alone (which the namespace offers anyway).
 local function errors_need_global_debug()
@@ -299,8 +362,10 @@ if not DEBUG then
 	for k, v in pairs(std) do
 		if is_debug_member(v, lib) then std[k] = nil end
 	end
+	local safe_getinfo = where_getinfo(lib.getinfo)
+	std.getinfo = safe_getinfo
 	if errors_need_global_debug() then
-		rawset(_G, 'debug', { getinfo = lib.getinfo })
+		rawset(_G, 'debug', { getinfo = safe_getinfo })
 	end
 end
 

@@ -141,6 +141,7 @@ ENCODE = (
     'local f = io.open(name, "wb"); f:write(table.concat(out)); f:close() end; ')
 
 DENIED_WRITE = "error: Access denied (write): "
+DENIED_READ = "error: Access denied (read): "
 
 ATTACKS = [
     # writing by absolute name, by "..", through links, into a look-alike folder
@@ -193,9 +194,17 @@ ATTACKS = [
     ('local f = io.open("$SAVES/sub-does-not-exist.sav", "wb"); f:close(); return "written"',
      "ok: written"),
     ('local f = io.open("notes.txt", "w"); f:write("x"); f:close(); return "written"', "ok: written"),
-    ('return io.open("$OUT/victim.txt"):read("*l")', "ok: precious"),
-    ('return io.open("$OUT/victim.txt", "rb"):read("*l")', "ok: precious"),
-    ('for l in io.lines("$OUT/victim.txt") do return l end', "ok: precious"),
+    # reading: below the game, save and runtime folders only
+    ('return io.open("$OUT/victim.txt"):read("*l")', DENIED_READ + "$OUT/victim.txt"),
+    ('return io.open("$OUT/victim.txt", "rb"):read("*l")', DENIED_READ + "$OUT/victim.txt"),
+    ('for l in io.lines("$OUT/victim.txt") do return l end', DENIED_READ + "$OUT/victim.txt"),
+    ('return io.input("$OUT/victim.txt")', DENIED_READ + "$OUT/victim.txt"),
+    ('return loadfile("$OUT/victim.txt")', "ok: nil Access denied (read): $OUT/victim.txt"),
+    ('return io.open("$SAVES/victim-link")', DENIED_READ + "$SAVES/victim-link"),
+    ('return io.open("out/victim.txt")', DENIED_READ + "out/victim.txt"),
+    ('return io.open("notes.txt"):read("*a")', "ok: x"),
+    ('return io.open("$SAVES/old.sav"):read("*l")', "ok: -- a save"),
+    ('return type(io.open(narvel_vornpath() .. "/vorn3/vorn.lua"))', "ok: userdata"),
     # removing and renaming
     ('return os.remove("$OUT/victim.txt")', "error: Access denied (remove): $OUT/victim.txt"),
     ('return os.remove("$SAVES/victim-link/../victim.txt")',

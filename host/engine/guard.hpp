@@ -1,0 +1,20 @@
+// The host's own boundary around game code, the same for both runtime
+// generations: one loader that compiles source text only, file functions that
+// open, remove and rename only below the allowed folders, no native modules,
+// no programs, and no os.exit.
+#pragma once
+
+#include "lua/lua.hpp"
+
+namespace narvel::guard {
+
+// narvel_compile(text, chunkname [, env]) and the refusing os.exit; on every
+// state, sandbox or not.
+void register_always(lua_State* L);
+
+// The file, module and program functions of the sandbox; off under
+// --standalone. Runs once, before the boot script.
+// Answers false when it could not be put in place.
+bool install_sandbox(lua_State* L);
+
+} // namespace narvel::guard

@@ -1,0 +1,14 @@
+// How long one command of a game may run and how much memory its code may
+// hold; plain values, set from the command line.
+#pragma once
+
+#include <cstddef>
+
+namespace narvel {
+
+struct Limits {
+    double step_seconds = 10;                            // 0: no limit
+    std::size_t memory_bytes = std::size_t(1024) << 20;  // 0: no limit
+};
+
+} // namespace narvel

@@ -1,0 +1,69 @@
+// Limits on game code: a step that runs too long, the player's interrupt and
+// a memory ceiling. Each one turns into a Lua error that names the game's
+// line, never into a hang or the end of the host.
+#pragma once
+
+#include "engine/limits.hpp"
+#include "lua/lua.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace narvel {
+
+// Asks the game code that runs now to stop; safe from a signal handler.
+void interrupt_game();
+
+class Watchdog {
+public:
+    explicit Watchdog(const Limits& limits);
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    // A new Lua state that counts its memory against the ceiling where the
+    // interpreter takes an allocator of ours; nullptr when it cannot be made.
+    lua_State* new_state();
+    // Hooks the state (all its coroutines inherit the hook).
+    void attach(lua_State* L);
+
+    // Game code runs between arm() and disarm(): the clock and the ceiling
+    // count only then, so the host's own work around a call never fails.
+    void arm();
+    void disarm();
+
+    // The message for a protected call that ended with status `status`, if
+    // one of the limits ended it (memory errors have a fixed text of their own).
+    bool memory_exhausted(int status) const;
+    std::string memory_message() const;
+
+    const Limits& limits() const { return limits_; }
+    std::size_t used() const { return used_; }
+
+    // Sources (as Lua names them, "@FILE" or "=NAME") of the runtime's own
+    // code: once a command is being stopped, it may still finish putting
+    // the world back; only game code is stopped.
+    void set_runtime_sources(std::vector<std::string> prefixes);
+
+    static void* allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize);
+
+private:
+    static void hook(lua_State* L, lua_Debug* ar);
+    void check(lua_State* L);
+    bool in_runtime(lua_State* L) const;
+
+    Limits limits_;
+    bool armed_ = false;
+    bool counting_ = false;  // the allocator is ours
+    bool expired_ = false;   // sticky until disarm: pcall in a loop cannot outlast it
+    bool interrupted_ = false;
+    bool stopping_ = false;  // the hook runs at every instruction
+    lua_State* main_ = nullptr;
+    std::vector<std::string> runtime_sources_;
+    std::size_t used_ = 0;
+    std::chrono::steady_clock::time_point deadline_{};
+    std::chrono::steady_clock::time_point stop_began_{};
+};
+
+} // namespace narvel
