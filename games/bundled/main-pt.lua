@@ -39,7 +39,7 @@ paper = obj {
 pencil = obj {
 	nam = "lápis",
 	dsc = "Há um {lápis} no chão.",
-	tak = "Você apanha o lápis.",
+	tak = "Você pega o lápis do chão.",
 	var { seen = false },
 	inv = function(s)
 		if here() == r2 then
