@@ -6,8 +6,9 @@
 - the music narvel.ogg, a short loop synthesised with sox.
 
 The pictures are drawn here and written with zlib alone; the music needs sox,
-which scripts/setup.sh installs. The files are committed, so a player needs
-none of this: run it again only to change them.
+which scripts/setup.sh installs (the script runs it when sox is missing). The
+files are committed, so a player needs none of this: run it again only to
+change them.
 
     scripts/make-tutorial-assets.py [--no-music]
 """
@@ -185,7 +186,11 @@ NOTE_SECONDS = 2.0
 def music(path):
     sox = shutil.which("sox")
     if not sox:
-        sys.exit("sox is needed for the music: run scripts/setup.sh first")
+        # setup.sh installs sox with the rest of what narvel needs
+        subprocess.run([os.path.join(ROOT, "scripts", "setup.sh")], check=True)
+        sox = shutil.which("sox")
+    if not sox:
+        sys.exit("sox is needed for the music and scripts/setup.sh did not install it")
     with tempfile.TemporaryDirectory() as tmp:
         parts = []
         for i, chord in enumerate(TUNE):
