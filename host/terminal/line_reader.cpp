@@ -1,5 +1,6 @@
 #include "terminal/line_reader.hpp"
 
+#include "engine/watchdog.hpp"
 #include "terminal/paint.hpp"
 #include "terminal/text_width.hpp"
 
@@ -30,10 +31,12 @@ Pending pending;
 
 volatile std::sig_atomic_t interrupted = 0;
 
-// Ctrl-C at the prompt clears the line. A second one before the first was
-// seen means the game is stuck in a long step: then it ends the program.
+// Ctrl-C at the prompt clears the line; during a step it stops the game's
+// code, as the step limit does. A second one before the first was seen
+// means even that did not help: then it ends the program.
 void on_interrupt(int)
 {
+    interrupt_game();
     if (interrupted) {
         std::signal(SIGINT, SIG_DFL);
         std::raise(SIGINT);

@@ -50,15 +50,15 @@ def test_ctrl_c_clears_the_line():
         assert "> /key space" in t.screen().split("\n"), t.screen()
 
 
-def test_two_ctrl_c_end_a_stuck_game():
+def test_ctrl_c_stops_a_stuck_game_and_play_goes_on():
     with TmuxPlayer(NARVEL, KEYS) as t:
         t.wait_for(r"wheel\[2\]")
         t.type("2")
         wait_busy(t.narvel_pid())
         t.key("C-c")
-        t.key("C-c")
-        t.wait_for(r"\[narvel exited 130\]")
+        t.wait_for(r"error: .*interrupted by the player")
+        t.step("/key space", r"You pressed space\.")
 
 
-run([test_ctrl_c_clears_the_line, test_two_ctrl_c_end_a_stuck_game, test_keys_the_game_wants_reach_it, test_errors_are_red_and_the_game_goes_on,
+run([test_ctrl_c_clears_the_line, test_ctrl_c_stops_a_stuck_game_and_play_goes_on, test_keys_the_game_wants_reach_it, test_errors_are_red_and_the_game_goes_on,
      test_no_color_means_no_colours])
