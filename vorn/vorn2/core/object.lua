@@ -319,7 +319,14 @@ end
 local ops = {}
 vorn.obj_ops = ops
 
--- Braces mark links in a description: "\{" and "\}" are literal braces.
+-- Braces mark links in a description: "\{" and "\}" are literal braces,
+-- an unmatched brace stays as it is, and an opening brace inside a link is
+-- dropped.
+local function escaped_brace(str, i)
+	local c = str:sub(i + 1, i + 1)
+	return str:sub(i, i) == "\\" and (c == "{" or c == "}")
+end
+
 function ops.xref(self, str)
 	if type(str) ~= "string" then
 		return nil
@@ -327,41 +334,46 @@ function ops.xref(self, str)
 	if not isObject(self) then
 		return str
 	end
-	local parts = {}
+	local out = {}
 	local i, n = 1, #str
 	while i <= n do
 		local c = str:sub(i, i)
-		if c == "\\" and (str:sub(i + 1, i + 1) == "{" or str:sub(i + 1, i + 1) == "}") then
-			parts[#parts + 1] = str:sub(i, i + 1)
+		if escaped_brace(str, i) then
+			out[#out + 1] = str:sub(i + 1, i + 1)
 			i = i + 2
 		elseif c == "{" then
+			local inner = {}
 			local j = i + 1
-			local close
+			local closed = false
 			while j <= n do
 				local d = str:sub(j, j)
-				if d == "\\" and (str:sub(j + 1, j + 1) == "{" or str:sub(j + 1, j + 1) == "}") then
+				if escaped_brace(str, j) then
+					inner[#inner + 1] = str:sub(j + 1, j + 1)
 					j = j + 2
 				elseif d == "}" then
-					close = j
+					closed = true
 					break
 				else
+					if d ~= "{" then
+						inner[#inner + 1] = d
+					end
 					j = j + 1
 				end
 			end
-			if not close then
-				parts[#parts + 1] = str:sub(i)
-				break
+			if closed then
+				local text = table.concat(inner)
+				out[#out + 1] = vorn.xref(text, self) or text
+				i = j + 1
+			else
+				out[#out + 1] = c
+				i = i + 1
 			end
-			local inner = str:sub(i + 1, close - 1):gsub("([^\\]?){", "%1")
-			inner = inner:gsub("^{", "")
-			parts[#parts + 1] = vorn.xref(inner, self) or inner
-			i = close + 1
 		else
-			parts[#parts + 1] = c
+			out[#out + 1] = c
 			i = i + 1
 		end
 	end
-	return table.concat(parts)
+	return table.concat(out)
 end
 
 local function desc_of(o)
