@@ -1,5 +1,7 @@
 #include "terminal/player.hpp"
 
+#include "core/image_load.hpp"
+#include "core/sprite_store.hpp"
 #include "terminal/player_line.hpp"
 #include "terminal/saves.hpp"
 #include "terminal/text_width.hpp"
@@ -63,6 +65,29 @@ Player::Player(FrontendContext& ctx)
     , screen_(links_, Palette::for_output(STDOUT_FILENO), terminal_columns)
     , reader_("> ")
 {
+    show_pictures();
+}
+
+// Scene pictures are drawn where the terminal shows colour, unless
+// --no-pictures; a sprite's handle names pixels the host holds, anything
+// else a picture file of the game.
+void Player::show_pictures()
+{
+    if (ctx_.options.no_pictures || !screen_.palette().colours)
+        return;
+    PictureOutput output = detect_picture_output();
+    if (output.mode == PictureMode::none)
+        return;
+    screen_.show_pictures(
+        [this](const std::string& name) -> std::optional<PixelBuffer> {
+            if (Sprite* s = session().engine().host().sprites().find(name))
+                return *s->pixels;
+            if (name.rfind("spr:", 0) == 0)
+                return std::nullopt;
+            DecodedImage image = load_picture(name);
+            return std::move(image.picture);
+        },
+        output);
 }
 
 std::string Player::save_dir()
@@ -90,7 +115,7 @@ void Player::out(const std::string& text, bool above_prompt)
     else
         reader_.print(text);
     if (transcript_.is_open())
-        transcript_ << strip_escapes(text) << std::flush;
+        transcript_ << strip_escapes(screen_.without_picture(text)) << std::flush;
 }
 
 int Player::run()

@@ -24,6 +24,7 @@ private:
 
     Session& session() { return game_.session(); }
     void send_runtime_output_to_log();
+    void show_pictures();
     void show_scene(const Answer& first);
     // True when the player resumed the autosave (and its screen is shown);
     // end of input at the question leaves at once.

@@ -6,6 +6,7 @@
 #include "engine/session.hpp"
 #include "terminal/links.hpp"
 #include "terminal/paint.hpp"
+#include "terminal/picture.hpp"
 
 #include <functional>
 #include <string>
@@ -31,11 +32,20 @@ public:
     // Forget what was shown, so that the next answer shows everything.
     void forget();
 
+    // Draw scene pictures from `source` in the form `output` gives; until
+    // then, and whenever a picture cannot be drawn, the line
+    // "[picture: FILE]" stands for it.
+    void show_pictures(PictureSource source, PictureOutput output);
+    // `painted` with the last picture drawn given as its line again: what a
+    // transcript of the session holds.
+    std::string without_picture(const std::string& painted) const;
+
     const Palette& palette() const { return palette_; }
 
 private:
     std::string title_part(const json& title, bool fresh_scene);
     std::string picture_part(const json& picture);
+    std::string drawn_picture(const std::string& name);
     std::string sound_part(const json& status, const std::string& heard);
     std::string panel(const json& value, const std::string& label, bool horizontal);
 
@@ -45,6 +55,10 @@ private:
     json last_status_ = json::object();
     std::string shown_title_;
     std::string shown_picture_;
+    PictureSource picture_source_;
+    PictureOutput picture_output_;
+    std::string drawn_picture_; // as printed, with the line it stands for
+    std::string drawn_picture_line_;
     std::string shown_music_;
     std::string shown_ways_;
     std::string shown_inv_;
