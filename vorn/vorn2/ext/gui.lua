@@ -436,19 +436,26 @@ local function is_fading()
 	return fading_answer(vorn.call_value(game, "fading"))
 end
 
+-- The step count at the last decision: the counter stays at 1 through the
+-- refusals that follow the first screen, and only the first screen fades.
+local decided_time
+
 -- The game's default decision: a load, the first step, a move or a new
 -- picture fade; what changed nothing does not.
 local function default_fading(g)
 	g = type(g) == "table" and g or game
 	local pic = vorn.get_picture()
+	local time, last_time = g._time, decided_time
 	if vorn.cmd == "load" then
+		decided_time = time
 		g.lastpic = pic
 		return true
 	end
 	if not vorn.state then
 		return false
 	end
-	if g._time == 1 then
+	decided_time = time
+	if time == 1 and last_time ~= 1 then
 		g.lastpic = pic
 		return true
 	end
