@@ -258,9 +258,19 @@ local function install()
 		return concat(parts)
 	end
 
+	-- The host's text-only compiler, where it has one, looks at the first
+	-- byte in C.
+	local host_compile = rawget(_G, 'narvel_compile')
+
 	local function compile(src, name, env)
 		if byte(src, 1) == 27 then
 			return nil, 'attempt to load a binary chunk'
+		end
+		if type(host_compile) == 'function' then
+			if env == nil then
+				return host_compile(src, name)
+			end
+			return host_compile(src, name, env)
 		end
 		if setfenv_orig and loadstring_orig then
 			local f, e = loadstring_orig(src, name)
