@@ -11,7 +11,37 @@
 local vorn = vorn
 local type, tostring, ipairs, select = type, tostring, ipairs, select
 local sub, find, gmatch, concat = string.sub, string.find, string.gmatch, table.concat
-local err = vorn.err
+local getinfo = vorn.getinfo
+
+-- The runtime's folder: frames of its files are not the game's.
+local RUNTIME = (getinfo(1, "S").source:match("^@(.*)[/\\][^/\\]*$"))
+
+local function game_on_stack()
+	local level = 3
+	while true do
+		local info = getinfo(level, "S")
+		if not info then
+			return false
+		end
+		local src = info.source or ""
+		if info.what ~= "C" and info.what ~= "tail" and src ~= "=(tail call)" and sub(src, 1, 6) ~= "=boot/"
+			and not (sub(src, 1, 1) == "@" and ((RUNTIME and sub(src, 2, #RUNTIME + 2) == RUNTIME .. "/")
+				or find(src, "host[/\\]boot[/\\]"))) then
+			return true
+		end
+		level = level + 1
+	end
+end
+
+-- Raised at the game's line that caused the formatting; when the runtime
+-- formats on its own (the screen after a command), no line of its own is
+-- named, which would only mislead the author.
+local function err(msg)
+	if game_on_stack() then
+		vorn.err(msg)
+	end
+	error(msg, 0)
+end
 
 local function delim()
 	if vorn.api_atleast(1, 2, 2) then
