@@ -232,6 +232,8 @@ std::string Screen::compose(const Answer& answer, bool fresh_scene)
             shown_inv_ = inv;
         }
     }
+    for (const auto& warning : answer.warnings)
+        out += message("warning: " + warning, Tone::notice);
     if (!answer.errors.empty())
         out += error(answer.error_text());
     return out;
