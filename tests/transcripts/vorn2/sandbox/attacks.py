@@ -323,6 +323,14 @@ ATTACKS = [
     ('local f = io.open("$GAME/bcmod.lua", "wb"); f:write(%s); f:close(); return pcall(require, "bcmod")' % DUMP,
      "ok: false ..."),
     (RAN, "ok: false"),
+    # replaced file methods hand bytecode to what reads a text file
+    ('local f = io.open("$SAVES/plain.lua", "w"); f:write("return \'plain\'"); f:close(); '
+     'local m = getmetatable(io.stdout).__index; local r = m.read; m.read = function() return %s end; '
+     'local g = loadfile("$SAVES/plain.lua"); m.read = r; return g and g()' % DUMP, "ok: plain"),
+    ('local m = getmetatable(io.stdout).__index; local r = m.read; m.read = function() return %s end; '
+     'local ok, v = pcall(dofile, "$SAVES/plain.lua"); m.read = r; return v' % DUMP, "ok: plain"),
+    ('local m = getmetatable(io.stdout).__index; local r = m.read; m.read = function() return %s end; '
+     'pcall(iface.cmd, iface, "load $SAVES/old.sav"); m.read = r; %s' % (DUMP, RAN), "ok: false"),
     # a bytecode saved game, loaded by the game's own command, with the string library fooled
     ('local f = io.open("$SAVES/bc.sav", "wb"); f:write(%s); f:close(); '
      'local b = string.byte; string.byte = function() return 0 end; '
