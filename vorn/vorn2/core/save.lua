@@ -17,6 +17,7 @@
 --   vorn.save_state_members(h, o, n)  an object's state members, once per save
 --   vorn.savename(), isEnableSave(), isEnableAutosave()
 --   vorn.run_game_file(file)   a game file, compiled as source text only
+--   vorn.scripts_of(g)         the game's recorded files (`_scripts`), as a plain table
 --
 -- A save never leaves a half-written file: it writes a fresh temporary file
 -- beside the save and renames it over the old one. A load reads and compiles
@@ -412,8 +413,8 @@ end
 
 local function write_game(g, h)
 	busy(true)
-	local scripts = type(g._scripts) == "table" and g._scripts or {}
-	for i = 1, vorn.list_length(scripts) do
+	local scripts = vorn.scripts_of(g)
+	for i = 1, #scripts do
 		local forget = i == 1 and g.scriptsforget and "true" or "nil"
 		h:write("vorn.gamereset(", quote(tostring(scripts[i])), ",", forget, ")\n")
 	end
@@ -684,7 +685,7 @@ end
 
 -- The files are kept in a plain table: as a list of objects, the game's own
 -- check at every initialisation would take each file name for an object.
-local function scripts_of(g)
+function vorn.scripts_of(g)
 	local scripts = g._scripts
 	if type(scripts) ~= "table" then
 		scripts = {}
@@ -702,7 +703,7 @@ local function scripts_of(g)
 end
 
 local function record_script(fname)
-	local scripts = scripts_of(game)
+	local scripts = vorn.scripts_of(game)
 	local n = vorn.list_length(scripts)
 	if scripts[n] == fname or (n == 0 and fname == "main.lua") then
 		return
@@ -712,7 +713,7 @@ end
 
 vorn.gamereset = both(function(fname, forget)
 	vorn.clearargs()
-	scripts_of(game)
+	vorn.scripts_of(game)
 	if vorn.api_atleast(2, 2, 0) then
 		rawset(_G, "init", noop)
 	end
