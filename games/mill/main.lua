@@ -1,3 +1,4 @@
+-- $Name:The Old Mill$
 -- The Old Mill: a small sample game for the vorn2 runtime (interface level 1.6.3).
 --
 -- The baker needs flour before dawn, and the only mill is the old one at the
