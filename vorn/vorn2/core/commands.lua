@@ -138,9 +138,14 @@ function vorn.need_scene(s)
 	NEED_SCENE = s
 end
 
+-- A handler returns this to show the current screen again: the command then
+-- answers that screen as it stands, rather than showing it as the text of
+-- an action inside a new screen.
 function vorn.nop()
 	vorn.act_text(true)
-	return vorn.last_disp() or ""
+	local screen = vorn.last_disp() or ""
+	vorn.nop_screen = screen
+	return screen
 end
 
 -- numbering
@@ -316,7 +321,12 @@ function iface.cmd(_, line)
 		word = "look"
 	end
 	local before = vorn.here()
+	vorn.nop_screen = nil
 	local r, v = run(word, args)
+	if r ~= nil and r == vorn.nop_screen then
+		vorn.nop_screen = nil
+		return r, true
+	end
 	if word == "load" and v ~= false and game.showlast then
 		return r
 	end
