@@ -56,6 +56,7 @@ STEPS = [
     ("ls", "knife(1),7(7)\n\ncoin(4)\n\nhall(3)\n"),
     ("fmt", "a b c\nd^e\\f\\g\nend"),
     ("alone", "alone"),
+    ("wait", "Only me(1). \n"),
     ("act 1", "Nothing.\n\nOnly me(1). \n"),
     ("go hall", "[hall]\n\nA hall. \n"),
 ]
