@@ -133,6 +133,8 @@ Engine::Engine(HostContext& host)
     save_traceback(L_);
     api::register_all(L_);
     guard::register_always(L_);
+    if (host_.settings.limits.step_seconds > 0)
+        finalizers_ref_ = guard::install_finalizers(L_);
 }
 
 Engine::~Engine()
@@ -149,6 +151,7 @@ std::optional<std::string> Engine::protected_call(int nargs, int base)
     int status = lua_pcall(L_, nargs, LUA_MULTRET, base);
     watchdog_.disarm();
     lua_remove(L_, base);
+    run_finalizers();
     if (status == 0)
         return std::nullopt;
     std::string message = watchdog_.memory_exhausted(status) ? watchdog_.memory_message() : lua::to_text(L_, -1);
@@ -189,6 +192,21 @@ std::optional<std::string> Engine::boot(Generation generation, const std::string
     lua_settop(L_, base + 1);
     driver_ref_ = luaL_ref(L_, LUA_REGISTRYINDEX);
     return std::nullopt;
+}
+
+// The finalizers the collector noted during the call, each under the
+// watchdog like any game code; their errors are the game's, as in the
+// language, where a finalizer's error goes nowhere.
+void Engine::run_finalizers()
+{
+    if (finalizers_ref_ == LUA_NOREF)
+        return;
+    int top = lua_gettop(L_);
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, finalizers_ref_);
+    watchdog_.arm();
+    lua_pcall(L_, 0, 0, 0);
+    watchdog_.disarm();
+    lua_settop(L_, top);
 }
 
 bool Engine::push_driver_function(const std::string& function)

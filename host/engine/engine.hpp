@@ -57,11 +57,13 @@ private:
     // Pushes driver[function]; false (and nothing pushed) when missing.
     bool push_driver_function(const std::string& function);
     std::optional<std::string> protected_call(int nargs, int base);
+    void run_finalizers();
 
     HostContext& host_;
     Watchdog watchdog_;
     lua_State* L_;
     int driver_ref_;
+    int finalizers_ref_ = LUA_NOREF;
 };
 
 } // namespace narvel

@@ -505,7 +505,100 @@ os.tmpname = function() print "Warning: trying to do os.tmpname" end
 io.tmpfile = function() print "Warning: trying to do io.tmpfile" end
 )LUA";
 
+// Finalizers that game code sets run while the interpreter allows no hook,
+// so no step limit could stop one that never ends. They are kept out of the
+// collector: it only notes which object is gone, and the host runs the
+// object's __gc afterwards as a call of its own, under the watchdog.
+// Answers the function that runs what the collector noted.
+const char finalizers_chunk[] = R"LUA(
+local rawget, rawset, type, pcall, error = rawget, rawset, type, pcall, error
+local real_setmetatable, real_getmetatable = setmetatable, getmetatable
+local raw_getmetatable = debug and debug.getmetatable or getmetatable
+local pending = {}
+local runners = {}
+
+-- Tables (the languages where they take __gc): a sentinel of the host's,
+-- held weakly by the object, is collected with it and finalized instead.
+if _VERSION ~= "Lua 5.1" then
+	local sentinel_mt = { __gc = function(s) pending[#pending + 1] = s end }
+	local watched = real_setmetatable({}, { __mode = "k" })
+	setmetatable = function(t, mt)
+		if type(t) == "table" and type(mt) == "table" and rawget(mt, "__gc") ~= nil then
+			local gc = rawget(mt, "__gc")
+			rawset(mt, "__gc", nil)
+			local ok, r = pcall(real_setmetatable, t, mt)
+			rawset(mt, "__gc", gc)
+			if not ok then error(r, 2) end
+			watched[t] = real_setmetatable({ t }, sentinel_mt)
+			return t
+		end
+		return real_setmetatable(t, mt)
+	end
+	runners.table = function(s)
+		local t = s[1]
+		local mt = raw_getmetatable(t)
+		local gc = type(mt) == "table" and rawget(mt, "__gc")
+		if type(gc) == "function" then pcall(gc, t) end
+	end
+end
+
+-- Userdata of newproxy: game code sees a stand-in metatable; its __gc is
+-- kept aside, and the real one is the host's.
+local real_newproxy = rawget(_G, "newproxy")
+if real_newproxy then
+	local gc_of = real_setmetatable({}, { __mode = "k" })
+	local function noted(u) pending[#pending + 1] = { u, proxy = true } end
+	newproxy = function(arg)
+		if arg ~= true then return real_newproxy(arg) end
+		local u = real_newproxy(true)
+		local mt = real_getmetatable(u)
+		local shown
+		shown = real_setmetatable({}, {
+			__index = function(_, k)
+				if k == "__gc" then return gc_of[shown] end
+				return mt[k]
+			end,
+			__newindex = function(_, k, v)
+				if k == "__gc" then gc_of[shown] = v else rawset(mt, k, v) end
+			end,
+		})
+		rawset(mt, "__gc", noted)
+		rawset(mt, "__metatable", shown)
+		return u
+	end
+	runners.proxy = function(s)
+		local u = s[1]
+		local shown = real_getmetatable(u)
+		local gc = shown and gc_of[shown]
+		if type(gc) == "function" then pcall(gc, u) end
+	end
+end
+
+return function()
+	while pending[1] ~= nil do
+		local list = pending
+		pending = {}
+		for i = 1, #list do
+			local s = list[i]
+			local run = s.proxy and runners.proxy or runners.table
+			if run then run(s) end
+		end
+	end
+end
+)LUA";
+
 } // namespace
+
+int install_finalizers(lua_State* L)
+{
+    int top = lua_gettop(L);
+    if (luaL_loadbuffer(L, finalizers_chunk, sizeof finalizers_chunk - 1, "=boot/finalizers") != 0
+        || lua_pcall(L, 0, 1, 0) != 0 || !lua_isfunction(L, -1)) {
+        lua_settop(L, top);
+        return LUA_NOREF;
+    }
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
 
 void register_always(lua_State* L)
 {

@@ -12,6 +12,10 @@ namespace narvel::guard {
 // state, sandbox or not.
 void register_always(lua_State* L);
 
+// Finalizers of game code, run outside the collector; answers a registry
+// reference to the function that runs those due (LUA_NOREF on failure).
+int install_finalizers(lua_State* L);
+
 // The file, module and program functions of the sandbox; off under
 // --standalone. Runs once, before the boot script.
 // Answers false when it could not be put in place.

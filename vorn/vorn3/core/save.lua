@@ -340,14 +340,41 @@ local function busy(on)
 	if type(std.busy) == 'function' then std.busy(on) end
 end
 
+-- The game a save belongs to: the title its main file names in a header line
+-- "-- $Name: TITLE$" near the top, read once; nil for a game without one.
+local identity_read, identity = false, nil
+local function game_identity()
+	if identity_read then return identity end
+	identity_read = true
+	local ok, f = pcall(io.open, 'main3.lua', 'rb')
+	if not ok or not f then return nil end
+	local head = f:read(4096) or ''
+	f:close()
+	for line in (head .. "\n"):gmatch("([^\n]*)\n") do
+		local name = line:match("^%-%-%s*%$Name:%s*(.-)%s*%$%s*\r?$")
+		if name and name ~= '' then
+			identity = name
+			break
+		end
+	end
+	return identity
+end
+
+local function one_line(name)
+	-- a carriage return would end the comment as a newline does
+	return (name:gsub("\n", "\\n"):gsub("\r", "\\r"))
+end
+
 local function write_header(fp)
 	if type(std.savename) == 'function' then
 		local name = std.savename(std)
 		if type(name) == 'string' then
-			-- a carriage return would end the comment as a newline does
-			name = name:gsub("\n", "\\n"):gsub("\r", "\\r")
-			fp:write("-- $Name: ", name, "$\n")
+			fp:write("-- $Name: ", one_line(name), "$\n")
 		end
+	end
+	local game = game_identity()
+	if game then
+		fp:write("-- $Game: ", one_line(game), "$\n")
 	end
 	fp:write("local std = vorn\n")
 	if std.startfile then
@@ -605,6 +632,14 @@ local function compile_save(fname)
 	-- every save sets something; an empty file (cut short by a crash) would
 	-- run as a save of nothing and leave a restarted game
 	if not find(text, "%S") then return refuse(fname .. ": empty save file") end
+	-- a save of another game would run its assignments against this one's
+	-- world and leave the player nowhere; saves without the line are older
+	-- and load as before
+	local saved_game = ("\n" .. sub(text, 1, 8192)):match("\n%-%- %$Game: ([^\n]-)%$\r?\n")
+	local game = game_identity()
+	if saved_game and game and saved_game ~= one_line(game) then
+		return refuse(fname .. ": the save belongs to another game (" .. saved_game .. ")")
+	end
 	local chunk, cerr = compile_text(text, "@" .. fname)
 	if not chunk then return refuse(cerr) end
 	return chunk
