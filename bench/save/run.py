@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Save and load benchmark of vorn3 through the real engine.
+"""Save and load benchmark of vorn3 (or, with --generation vorn2, of vorn2) through the real engine.
 
-For each world size and share of changed objects: generate the world (gen_world.py --save), start
+For each world size and share of changed objects: generate the world (gen_world.py --save, or
+gen_vorn2_world.py), start
 `narvel --json` on it, change the objects, then time the "save" and "load" commands as the
 host sends them (the wall time from sending the command to its answer) and measure the file.
 Prints a Markdown table; each figure is the median of --repeat runs.
@@ -49,15 +50,24 @@ class Engine:
         self.proc.wait()
 
 
-def measure(narvel, objects, changed, repeat):
+# How each generation's world is made and changed.
+GENERATIONS = {
+    "vorn3": (lambda n, game: [os.path.join(HERE, "..", "gen_world.py"), "--save", str(n), game],
+              "act @bench change %d"),
+    "vorn2": (lambda n, game: [os.path.join(HERE, "gen_vorn2_world.py"), str(n), game],
+              "act bench,change,%d"),
+}
+
+
+def measure(narvel, objects, changed, repeat, generation="vorn3"):
     root = tempfile.mkdtemp(prefix="narvel-bench-")
     try:
         game, saves = os.path.join(root, "game"), os.path.join(root, "saves")
         os.makedirs(saves)
-        subprocess.run([sys.executable, os.path.join(HERE, "..", "gen_world.py"), "--save", str(objects), game],
-                       check=True)
+        generate, change = GENERATIONS[generation]
+        subprocess.run([sys.executable] + generate(objects, game), check=True)
         engine = Engine(narvel, game, saves)
-        engine.send("act @bench change %d" % changed)
+        engine.send(change % changed)
         path = os.path.join(saves, "bench.sav")
         saves_t, loads_t = [], []
         for _ in range(repeat):
@@ -86,13 +96,14 @@ def main():
     parser.add_argument("--objects", default="1000,10000,100000")
     parser.add_argument("--changes", default="0.1,1,10", help="percent of the objects changed")
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--generation", choices=sorted(GENERATIONS), default="vorn3")
     opts = parser.parse_args()
     print("| objects | changed | save ms | load ms | file KiB |")
     print("|---:|---:|---:|---:|---:|")
     for objects in [int(x) for x in opts.objects.split(",")]:
         for percent in [float(x) for x in opts.changes.split(",")]:
             changed = max(1, int(objects * percent / 100))
-            save, load, size = measure(opts.narvel, objects, changed, opts.repeat)
+            save, load, size = measure(opts.narvel, objects, changed, opts.repeat, opts.generation)
             print("| %d | %d (%g%%) | %.1f | %.1f | %.1f |" % (objects, changed, percent, save * 1000,
                                                             load * 1000, size / 1024), flush=True)
 

@@ -140,6 +140,9 @@ local NOT_STATE = { _G = true, _VERSION = true, DEBUG = true, LANG = true, STAND
 local marks = {}
 -- Objects whose state members this save has written already.
 local members_written = {}
+-- The part of a member's name after its table's: keys repeat from table to
+-- table (nam, obj, _disabled ...), so each is quoted once per save.
+local suffixes = {}
 
 function vorn.clearvar(t, ...)
 	if t == vorn and select("#", ...) > 0 then
@@ -163,31 +166,59 @@ end
 local function clear_all_marks()
 	marks = {}
 	members_written = {}
+	suffixes = {}
 end
 
 -- writing values
 
-local function member_name(n, k)
+
+local function member_suffix(k)
 	local t = type(k)
 	if t == "string" then
-		return n .. "[" .. quote(k) .. "]"
+		local s = suffixes[k]
+		if not s then
+			s = "[" .. quote(k) .. "]"
+			suffixes[k] = s
+		end
+		return s
 	elseif t == "number" then
 		if k ~= k or k == math.huge or k == -math.huge then
 			return nil
 		end
-		return n .. "[" .. number_text(k) .. "]"
+		return "[" .. number_text(k) .. "]"
 	elseif t == "table" and type(k.key_name) == "string" then
-		return n .. "[" .. k.key_name .. "]"
+		return "[" .. k.key_name .. "]"
 	end
 	return nil
 end
 
+local function member_name(n, k)
+	local s = member_suffix(k)
+	return s and n .. s
+end
+
+-- Every member goes to savevar, with need when the table's need or the
+-- member's own rule says so. Those that savevar would write nothing for are
+-- passed over here, before their names are made: most members of a world
+-- are functions, and references to named objects without need.
 local function savemembers(h, self, n, need)
+	local rule = vorn.isForSave
 	for k, v in pairs(self) do
-		if k ~= "__visited__" then
-			local name = member_name(n, k)
-			if name then
-				vorn.savevar(h, v, name, need or vorn.isForSave(k, v, self))
+		local t = type(v)
+		local pass = false
+		if t == "function" then
+			pass = code_record(v) ~= nil and (need or rule(k, v, self))
+		elseif t == "table" then
+			local nd = need or rule(k, v, self)
+			pass = nd or type(v.key_name) ~= "string" or v.auto_allocated
+		elseif t == "string" or t == "number" or t == "boolean" then
+			pass = need or rule(k, v, self)
+		end
+		if pass and k ~= "__visited__" then
+			local s = member_suffix(k)
+			if s then
+				local nd = need or rule(k, v, self)
+				vorn.savevar(h, v, n .. s, nd and true or false)
 			end
 		end
 	end
