@@ -294,16 +294,27 @@ end
 ------------------------------------------------------------------------
 -- Panels
 
+-- The settings as the bridge first set them, for a game that dropped them.
+local DEFAULTS = {
+	fading = 4,
+	ways_delim = " | ",
+	inv_delim = "\n",
+	hinv_delim = " | ",
+	hideways = false,
+	hideinv = false,
+	hidetitle = false,
+}
+
 local function settings()
-	return game.gui
+	local gui = type(game) == "table" and game.gui
+	if type(gui) == "table" then
+		return gui
+	end
+	return DEFAULTS
 end
 
 local function switch_on(name)
-	local gui = settings()
-	if type(gui) ~= "table" then
-		return false
-	end
-	return vorn.call_value(gui, name) and true or false
+	return vorn.call_value(settings(), name) and true or false
 end
 
 -- Unescaped bars separate entries; "\|" is a bar inside an entry.
@@ -466,8 +477,8 @@ end
 
 local function get_fading()
 	local gui = settings()
-	if type(gui) ~= "table" then
-		return false
+	if gui.is_fading == nil then
+		gui = DEFAULTS
 	end
 	local a, b = vorn.call_value(gui, "is_fading")
 	if a and b == nil then
@@ -599,16 +610,11 @@ MENU_TAG_ID = 1000000
 game.hinting = true
 game.showlast = true
 game.fading = default_fading
-game.gui = {
-	fading = 4,
-	ways_delim = " | ",
-	inv_delim = "\n",
-	hinv_delim = " | ",
-	hideways = false,
-	hideinv = false,
-	hidetitle = false,
-	is_fading = is_fading,
-}
+DEFAULTS.is_fading = is_fading
+game.gui = {}
+for k, v in pairs(DEFAULTS) do
+	game.gui[k] = v
+end
 
 vorn.objects.input = function()
 	return obj { nam = "input", system_type = true }
