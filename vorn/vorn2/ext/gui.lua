@@ -14,7 +14,7 @@
 -- object `input`, made anew at every init.
 local vorn = vorn
 local type, tostring, tonumber, pairs, select = type, tostring, tonumber, pairs, select
-local rawget, rawset = rawget, rawset
+local rawget = rawget
 local floor = math.floor
 
 local both = vorn.both
