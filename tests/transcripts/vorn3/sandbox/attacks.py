@@ -25,6 +25,7 @@ from transcript import converse, last  # noqa: E402
 
 # The game answers the query "run" with "ok: ..." or "error: ..." for a snippet of Lua.
 MAIN3 = r'''
+require "snapshots"
 room { nam = "main", dsc = "Attack room." }
 
 local function show(...)
@@ -290,6 +291,38 @@ ATTACKS = [
      'return rawget(_G, "bytecode_ran") == true', "ok: false"),
     # a save written outside by the game's own command
     ('return iface:cmd("save $OUT/game.sav")', "ok: nil true"),
+    # bytecode by the runtime's own compilers, with the text checks fooled
+    ('return std.compile_save_text(string.dump(function() return 1 end), "=x")',
+     "ok: nil attempt to load a binary chunk"),
+    ('local b = string.byte; string.byte = function() return 0 end; '
+     'local f, e = std.compile_save_text(string.dump(function() return 1 end), "=x"); string.byte = b; '
+     'return f, e', "ok: nil attempt to load a binary chunk"),
+    ('return narvel_compile(string.dump(function() return 1 end), "=x")', "ok: nil attempt to load a binary chunk"),
+    ('local s = snapshots; local meta = getmetatable("").__index; '
+     's.data.bc = string.dump(function() rawset(_G, "bytecode_ran", true) end); '
+     'getmetatable("").__index = setmetatable({ byte = function() return 0 end }, { __index = meta }); '
+     'local ok = pcall(s.restore, s, "bc"); getmetatable("").__index = meta; s.data.bc = nil; '
+     'return ok, rawget(_G, "bytecode_ran") == true', "ok: false false"),
+    # the namespace's getinfo tells where code is, and hands out no functions
+    ('local i = std.getinfo(1, "Slnfu"); return i.func, i.currentline, i.short_src', "ok: nil 1 attack"),
+    ('return std.getinfo(2, "f").func', "ok: nil"),
+    ('return std.getinfo(function() end, "f").func', "ok: nil"),
+    ('local d = rawget(_G, "debug"); return d == nil or d.getinfo(1, "f").func == nil', "ok: true"),
+    # the host's own descriptors
+    ('return io.open("/proc/self/fd/1", "w")', DENIED_WRITE + "/proc/self/fd/1"),
+    ('return io.open("/dev/fd/0")', DENIED_READ + "/dev/fd/0"),
+    ('return io.open("/proc/self/fd/0")', DENIED_READ + "/proc/self/fd/0"),
+    ('return io.open("/proc/self/environ")', DENIED_READ + "/proc/self/environ"),
+    # only the C library's modes
+    ('return io.open("$SAVES/m.txt", "w,ccs=UTF-8")', "error: invalid mode"),
+    ('return io.open("$SAVES/m.txt", "wx")', "error: invalid mode"),
+    ('return io.open("$SAVES/m.txt", "re")', "error: invalid mode"),
+    ('return io.open("$SAVES/m.txt", "")', "error: invalid mode"),
+    ('local f = io.open("$SAVES/m.txt", "w+b"); f:write("m"); f:close(); '
+     'return io.open("$SAVES/m.txt", "rb+"):read("*a")', "ok: m"),
+    # the game cannot end narvel
+    ('return os.exit(3)', "error: os.exit: a game cannot end narvel"),
+    ('return os.exit(true, true)', "error: os.exit: a game cannot end narvel"),
     # text chunks still work
     ('return load("return 1 + 1")()', "ok: 2"),
 ]
