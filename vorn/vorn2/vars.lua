@@ -10,6 +10,8 @@ local vorn = vorn
 local type, tostring, pairs, ipairs, rawget, rawset, print, select =
 	type, tostring, pairs, ipairs, rawget, rawset, print, select
 local err = vorn.err
+local byte = string.byte
+local UNDERSCORE = byte("_")
 
 -- The globals' declarations live here, not in globals of their own.
 local global_names, global_save = {}, {}
@@ -191,10 +193,11 @@ vorn.isForSave = function(k, v, s)
 			return true
 		end
 	end
-	if type(v) == "function" or type(v) == "userdata" or type(k) ~= "string" then
+	if type(k) ~= "string" then
 		return false
 	end
-	return k:sub(1, 1) == "_"
+	local t = type(v)
+	return t ~= "function" and t ~= "userdata" and byte(k, 1) == UNDERSCORE
 end
 
 -- A fresh world begins with no declared globals: they come again from the

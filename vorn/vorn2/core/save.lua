@@ -112,12 +112,14 @@ end
 
 -- which members are state
 
+local UNDERSCORE, CAPITAL_A, CAPITAL_Z = byte("_"), byte("A"), byte("Z")
+
 local function plain_save_rule(k, v)
 	if type(v) == "function" or type(v) == "userdata" or type(k) ~= "string" then
 		return false
 	end
-	local c = sub(k, 1, 1)
-	return c == "_" or (c >= "A" and c <= "Z")
+	local c = byte(k, 1)
+	return c == UNDERSCORE or (c ~= nil and c >= CAPITAL_A and c <= CAPITAL_Z)
 end
 
 vorn.isForSave = function(k, v, s)
@@ -203,11 +205,12 @@ end
 -- are functions, and references to named objects without need.
 local function savemembers(h, self, n, need)
 	local rule = vorn.isForSave
+	local fns = type(vorn.functions) == "table" and vorn.functions or {}
 	for k, v in pairs(self) do
 		local t = type(v)
 		local pass = false
 		if t == "function" then
-			pass = code_record(v) ~= nil and (need or rule(k, v, self))
+			pass = fns[v] ~= nil and (need or rule(k, v, self))
 		elseif t == "table" then
 			local nd = need or rule(k, v, self)
 			pass = nd or type(v.key_name) ~= "string" or v.auto_allocated
