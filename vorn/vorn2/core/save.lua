@@ -842,11 +842,21 @@ local function rebuild(chunk, start)
 	return true
 end
 
+-- When even the copy cannot be run again (the running game held what its
+-- files cannot make), the game begins afresh rather than stay half built.
 local function go_back(copy, was_started)
-	if not copy then
-		return
+	if copy then
+		local ok, done = pcall(rebuild, copy, was_started)
+		if ok and done then
+			return
+		end
 	end
-	pcall(rebuild, copy, was_started)
+	pcall(function()
+		vorn.gamereset("main.lua", true)
+		if was_started then
+			game:start()
+		end
+	end)
 end
 
 function vorn.game_load(g, fname)
