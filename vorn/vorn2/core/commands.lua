@@ -376,3 +376,7 @@ function iface.shell(self)
 		end
 	end
 end
+
+for _, name in ipairs { "getcmd", "last_disp", "last_act", "act_text", "need_scene", "nop", "tag_objects" } do
+	vorn[name] = vorn.both(vorn[name])
+end

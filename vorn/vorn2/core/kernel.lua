@@ -610,6 +610,13 @@ vorn.done = both(function()
 	end
 end)
 
+-- Called plainly or as methods of the namespace alike.
+for _, name in ipairs { "p", "pr", "pn", "pclr", "pget", "par", "cat", "hook", "inherit", "code", "rnd",
+	"cctx", "callpush", "callpop", "clearargs", "call", "call_bool", "call_value", "menu_toggle", "isCode" } do
+	vorn[name] = both(vorn[name])
+end
+narvel_menu_toggle = vorn.menu_toggle
+
 -- globals that are members of the namespace
 for _, name in ipairs { "pclr", "pget", "p", "pr", "pn", "par", "cat", "rnd", "hook", "inherit", "code" } do
 	_G[name] = vorn[name]

@@ -967,6 +967,9 @@ function vroom(name, w)
 	}
 end
 
+for _, name in ipairs { "nameof", "dispof", "xref", "obj", "list", "opairs", "ref_key" } do
+	vorn[name] = vorn.both(vorn[name])
+end
 vorn.ref = vorn.both(ref)
 vorn.deref = vorn.both(deref)
 _G.ref = vorn.ref

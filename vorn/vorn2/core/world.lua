@@ -688,3 +688,8 @@ function vorn.game_init(load)
 	vorn.initialized = true
 	return text
 end
+
+for _, name in ipairs { "me", "here", "from", "time", "lifeon", "lifeoff", "player_moved", "life_moved",
+	"cacheable", "room", "player" } do
+	vorn[name] = vorn.both(vorn[name])
+end
