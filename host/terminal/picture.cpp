@@ -117,9 +117,15 @@ std::string draw_picture(const PixelBuffer& picture, const PictureOutput& output
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
                                  reinterpret_cast<const guint8*>(picture.data()), picture.width(), picture.height(),
                                  picture.width() * 4);
+    // The terminal's own sequences, and the standard ones for what it does
+    // not name: the form was chosen already (detect_picture_output, or
+    // NARVEL_PICTURES), and is printed whole.
     gchar** envp = g_get_environ();
     ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp);
     g_strfreev(envp);
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    chafa_term_info_supplement(info, fallback);
+    chafa_term_info_unref(fallback);
     GString* printed = chafa_canvas_print(canvas, info);
     std::string out(printed->str, printed->len);
     g_string_free(printed, TRUE);
