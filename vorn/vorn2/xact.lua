@@ -219,7 +219,7 @@ local function xact_save(self, n, h, need)
 		if a == nil then
 			error("Can not save xact: " .. tostring(n), 0)
 		end
-		h:write(n, " = xact(", vorn.tostring(tostring(self.nam)), ", ", a, ");\n")
+		h:write(n .. " = xact(" .. vorn.tostring(tostring(self.nam)) .. ", " .. a .. ");\n")
 	end
 	vorn.save_state_members(h, self, n)
 end
@@ -240,7 +240,7 @@ end
 
 local function xdsc_save(self, n, h, need)
 	if need then
-		h:write(n, " = xdsc(", vorn.tostring(tostring(self.disp)), ");\n")
+		h:write(n .. " = xdsc(" .. vorn.tostring(tostring(self.disp)) .. ");\n")
 	end
 	vorn.save_state_members(h, self, n)
 end

@@ -6,7 +6,8 @@
 -- What the other parts use (all looked up through `vorn` at call time):
 --   vorn.tostring(v)           a value as a literal, or nil
 --   vorn.savevar(h, v, n, need), vorn.savemembers(h, t, n, need), vorn.clearvar(t)
---   vorn.do_savegame(g, h)     a whole saved game to an output (anything with write)
+--   vorn.do_savegame(g, h)     a whole saved game to an output (anything with write;
+--                              each line reaches it as one text)
 --   vorn.isForSave(k, v, t)    whether a member is state (the "vars" module replaces it)
 --   save operations, called as o:save(name, output, need):
 --     vorn.obj_save, vorn.room_save, vorn.list_save, vorn.player_save,
@@ -252,19 +253,19 @@ local function savevar(h, v, n, need)
 			return
 		end
 		if type(c.key_name) == "string" and c.key_name ~= n then
-			h:write(n, "=", c.key_name, "\n")
+			h:write(n .. "=" .. c.key_name .. "\n")
 		else
-			h:write(n, "=code ", quote(c.code), "\n")
+			h:write(n .. "=code " .. quote(c.code) .. "\n")
 		end
 		return
 	elseif t == "string" then
 		if need then
-			h:write(n, "=", quote(v), "\n")
+			h:write(n .. "=" .. quote(v) .. "\n")
 		end
 		return
 	elseif t == "number" or t == "boolean" then
 		if need then
-			h:write(n, " = ", t == "number" and number_text(v) or tostring(v), "\n")
+			h:write(n .. " = " .. (t == "number" and number_text(v) or tostring(v)) .. "\n")
 		end
 		return
 	end
@@ -282,7 +283,7 @@ local function savevar(h, v, n, need)
 			if not resolves(kn) then
 				kn = "null"
 			end
-			h:write(n, " = ", kn, "\n")
+			h:write(n .. " = " .. kn .. "\n")
 		end
 		return
 	end
@@ -296,7 +297,7 @@ local function savevar(h, v, n, need)
 		return
 	end
 	if need then
-		h:write(n, " = {};\n")
+		h:write(n .. " = {};\n")
 	end
 	savemembers(h, v, n, need)
 end
@@ -332,7 +333,8 @@ function vorn.obj_save(self, n, h, need)
 end
 
 local function vroom_line(self, n, h)
-	h:write(n, " = vroom(", literal(self.nam), ", ", quote(tostring(vorn.deref(self.where))), ");\n")
+	h:write(n .. " = vroom(" .. literal(self.nam) .. ", " .. quote(tostring(vorn.deref(self.where)))
+		.. ");\n")
 end
 
 function vorn.room_save(self, n, h, need)
@@ -349,7 +351,7 @@ end
 
 function vorn.list_save(self, n, h, need)
 	if self.__modified__ or self.__modifyed__ then
-		h:write(n, " = list({});\n")
+		h:write(n .. " = list({});\n")
 		savemembers(h, self, n, true)
 		return
 	end
@@ -357,7 +359,7 @@ function vorn.list_save(self, n, h, need)
 end
 
 function vorn.player_save(self, n, h, need)
-	h:write(n, ".where = ", quote(tostring(vorn.deref(self.where))), ";\n")
+	h:write(n .. ".where = " .. quote(tostring(vorn.deref(self.where))) .. ";\n")
 	save_object_members(h, self, n)
 end
 
@@ -367,10 +369,10 @@ function vorn.vobj_save(self, n, h, need)
 	if need then
 		local w = literal(self.where)
 		if vorn.object_module or self.key == nil then
-			h:write(n, "  = vobj(", literal(self.nam), ",", literal(self.dsc), ",", w, ");\n")
+			h:write(n .. "  = vobj(" .. literal(self.nam) .. "," .. literal(self.dsc) .. "," .. w .. ");\n")
 		else
-			h:write(n, "  = vobj(", literal(self.key), ", ", literal(self.nam), ", ", literal(self.dsc), ", ", w,
-				");\n")
+			h:write(n .. "  = vobj(" .. literal(self.key) .. ", " .. literal(self.nam) .. ", " .. literal(self.dsc)
+				.. ", " .. w .. ");\n")
 		end
 	end
 	save_object_members(h, self, n)
@@ -397,9 +399,9 @@ function vorn.allocator_save(self, n, h, need)
 	-- by the game files; their state is written here all the same, or the
 	-- mark of this visit would keep it out of the save for good.
 	if need and not self.auto_allocated then
-		h:write(n, " = allocator:get(", quote(n), ", ", quote(tostring(self.constructor)), ")\n")
+		h:write(n .. " = allocator:get(" .. quote(n) .. ", " .. quote(tostring(self.constructor)) .. ")\n")
 		if vorn.api_atleast(1, 3, 0) then
-			h:write("vorn.check_object(", quote(n), ", ", n, ")\n")
+			h:write("vorn.check_object(" .. quote(n) .. ", " .. n .. ")\n")
 		end
 	end
 	save_object_members(h, self, n)
@@ -411,7 +413,7 @@ function vorn.game_save(self, n, h, need)
 	if h == nil then
 		return vorn.save_file(self, n)
 	end
-	h:write(n, ".pl = ", quote(tostring(vorn.deref(self.pl))), "\n")
+	h:write(n .. ".pl = " .. quote(tostring(vorn.deref(self.pl))) .. "\n")
 	save_object_members(h, self, n)
 end
 
@@ -450,7 +452,7 @@ local function write_game(g, h)
 	local scripts = vorn.scripts_of(g)
 	for i = 1, #scripts do
 		local forget = i == 1 and g.scriptsforget and "true" or "nil"
-		h:write("vorn.gamereset(", quote(tostring(scripts[i])), ",", forget, ")\n")
+		h:write("vorn.gamereset(" .. quote(tostring(scripts[i])) .. "," .. forget .. ")\n")
 	end
 	busy(true)
 	savevar(h, rawget(_G, "allocator"), "allocator", false)
