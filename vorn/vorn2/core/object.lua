@@ -327,50 +327,67 @@ local function escaped_brace(str, i)
 	return str:sub(i, i) == "\\" and (c == "{" or c == "}")
 end
 
+-- The text of a link from the opening brace at `i`: its text and the
+-- position of its closing brace, or nil when none closes it.
+local function link_at(str, i)
+	local inner = {}
+	local k = i + 1
+	while true do
+		local m = str:find("[\\{}]", k)
+		if not m then
+			return nil
+		end
+		if m > k then
+			inner[#inner + 1] = str:sub(k, m - 1)
+		end
+		local c = str:sub(m, m)
+		if c == "}" then
+			return table.concat(inner), m
+		elseif c == "{" then
+			k = m + 1
+		elseif escaped_brace(str, m) then
+			inner[#inner + 1] = str:sub(m + 1, m + 1)
+			k = m + 2
+		else
+			inner[#inner + 1] = c
+			k = m + 1
+		end
+	end
+end
+
 function ops.xref(self, str)
 	if type(str) ~= "string" then
 		return nil
 	end
-	if not isObject(self) then
+	if not isObject(self) or not str:find("[\\{]") then
 		return str
 	end
 	local out = {}
 	local i, n = 1, #str
 	while i <= n do
-		local c = str:sub(i, i)
-		if escaped_brace(str, i) then
-			out[#out + 1] = str:sub(i + 1, i + 1)
-			i = i + 2
-		elseif c == "{" then
-			local inner = {}
-			local j = i + 1
-			local closed = false
-			while j <= n do
-				local d = str:sub(j, j)
-				if escaped_brace(str, j) then
-					inner[#inner + 1] = str:sub(j + 1, j + 1)
-					j = j + 2
-				elseif d == "}" then
-					closed = true
-					break
-				else
-					if d ~= "{" then
-						inner[#inner + 1] = d
-					end
-					j = j + 1
-				end
-			end
-			if closed then
-				local text = table.concat(inner)
-				out[#out + 1] = vorn.xref(text, self) or text
-				i = j + 1
-			else
-				out[#out + 1] = c
-				i = i + 1
-			end
+		local j = str:find("[\\{]", i)
+		if not j then
+			out[#out + 1] = str:sub(i)
+			break
+		end
+		if j > i then
+			out[#out + 1] = str:sub(i, j - 1)
+		end
+		if escaped_brace(str, j) then
+			out[#out + 1] = str:sub(j + 1, j + 1)
+			i = j + 2
+		elseif str:sub(j, j) == "\\" then
+			out[#out + 1] = "\\"
+			i = j + 1
 		else
-			out[#out + 1] = c
-			i = i + 1
+			local text, close = link_at(str, j)
+			if text then
+				out[#out + 1] = vorn.xref(text, self) or text
+				i = close + 1
+			else
+				out[#out + 1] = "{"
+				i = j + 1
+			end
 		end
 	end
 	return table.concat(out)

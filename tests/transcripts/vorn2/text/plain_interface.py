@@ -3,7 +3,7 @@
 no host bridge: the runtime's files are copied without vorn2/ext and narvel
 runs them with --vorn. Checks the screen of an action, the title, object
 numbers after references (a name that reads as a number is its own number),
-literal braces, descriptions without hinting, and the scene formatter.
+literal, stray and unmatched braces, descriptions without hinting, and the scene formatter.
 
 Usage: plain_interface.py --narvel PATH. Exit 0 on success, 1 on a failure.
 """
@@ -25,6 +25,7 @@ knife = obj { nam = "knife", dsc = "A {knife} and a \\{b\\} {c}.", act = "Sharp.
 seven = obj { nam = "7", dsc = "Number {seven}.", act = "Seven." }
 coin = obj { nam = "coin", inv = "A coin." }
 lone = obj { nam = "lone", dsc = "Only {me}." }
+odd = obj { nam = "odd", dsc = "A {x{y} z; {a\\}b}; stray } and {open." }
 game.act = "Nothing."
 vorn.module_cmd(function(w)
 	if w == "fmt" then
@@ -38,6 +39,10 @@ vorn.module_cmd(function(w)
 		main.obj:zap()
 		main.obj:add("lone")
 		return "alone", true
+	end
+	if w == "odd" then
+		main.obj:add("odd")
+		return "odd", true
 	end
 end)
 function init() take(coin) end
@@ -58,6 +63,8 @@ STEPS = [
     ("alone", "alone"),
     ("wait", "Only me(1). \n"),
     ("act 1", "Nothing.\n\nOnly me(1). \n"),
+    ("odd", "odd"),
+    ("wait", "Only me(1). A xy(2) z; a}b(2); stray } and {open. \n"),
     ("go hall", "[hall]\n\nA hall. \n"),
 ]
 
