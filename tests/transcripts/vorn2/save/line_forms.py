@@ -3,10 +3,11 @@
 with blanks around "=" and a text one without, a declared global that holds a named object as a
 reference, code blocks by text and by reference, a changed list written whole and an unchanged
 one left out, the player's room and the current player, an object made by `new` with its
-allocator line and check, a virtual room and a virtual object added during play, and values that
-Lua's own `tostring` would not bring back (infinities, NaN, -0, all the digits of a float, texts
-with line breaks, quotes and control characters). Then the file loads, in this run and in a fresh
-one, and gives every value back; saving again gives the same lines.
+allocator line and check, a virtual room and a virtual object added during play, nested tables
+holding a reference to an object, and values that Lua's own `tostring` would not bring back
+(infinities, NaN, -0, all the digits of a float, texts with line breaks, quotes and control
+characters). Then the file loads, in this run and in a fresh one, and gives every value back;
+saving again gives the same lines.
 
 Usage: line_forms.py --narvel PATH. Exit 0 on success, 1 on a failure.
 """
@@ -35,6 +36,8 @@ setter = obj { nam = "setter", act = function(s, what)
 		apple._third, apple._big = 1/3, 2^60 + 2^8
 		apple._text = 'line1\nline2 "q" \\ \r x\0' .. '1y\1z'
 		apple.hookref = hook
+		apple._bag = { count = 2, inner = { "x", 5 }, friend = stone }
+		apple._ripe = true
 		counter = 7
 	elseif what == "take" then
 		take(apple)
@@ -61,6 +64,8 @@ probe = obj { nam = "probe", act = function(s)
 		"f " .. tostring(apple.hookref() == 1 and hook() == 1),
 		"counter " .. tostring(counter),
 		"target " .. tostring(target == apple),
+		"bag " .. tostring(apple._bag.count == 2 and apple._bag.inner[1] == "x" and apple._bag.inner[2] == 5
+			and apple._bag.friend == stone and apple._ripe == true),
 		"inv " .. tostring(have(apple) ~= nil),
 		"coin " .. tostring(allocator.objects[1] and allocator.objects[1]._v),
 		"ways " .. tostring(#main.way),
@@ -71,7 +76,7 @@ end }
 '''
 
 EXPECTED_STATE = ("color red, inf true, nan true, negz true, third true, big true, text true, f true, "
-                  "counter 7, target true, inv true, coin 5, ways 2, where main, visits 2")
+                  "counter 7, target true, bag true, inv true, coin 5, ways 2, where main, visits 2")
 
 LINES = [
     '-- $Name: Hall$',
@@ -85,6 +90,13 @@ LINES = [
     'hook=code "return 1"',
     'counter = 7',
     'target = apple',
+    'apple["_bag"] = {};',
+    'apple["_bag"]["count"] = 2',
+    'apple["_bag"]["inner"] = {};',
+    'apple["_bag"]["inner"][1]="x"',
+    'apple["_bag"]["inner"][2] = 5',
+    'apple["_bag"]["friend"] = stone',
+    'apple["_ripe"] = true',
     'pl["obj"] = list({});',
     'pl["obj"][1] = apple',
     'pl["obj"][2] = allocator["objects"][1]',
