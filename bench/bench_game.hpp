@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <unistd.h>
@@ -33,20 +34,21 @@ inline const fs::path& scratch()
     return dir;
 }
 
-// Generated once per size for the whole run; `padding` plain tables of an
-// object's shape are held by the game but not registered.
-inline std::string world(int objects, int padding = 0)
+// Generated once per size and generation for the whole run; `padding` plain
+// tables of an object's shape are held by the game but not registered.
+inline std::string world(int objects, int padding = 0, narvel::Generation generation = narvel::Generation::vorn3)
 {
-    static std::map<std::pair<int, int>, std::string> made;
-    auto it = made.find({objects, padding});
+    static std::map<std::tuple<int, int, narvel::Generation>, std::string> made;
+    auto it = made.find({objects, padding, generation});
     if (it != made.end())
         return it->second;
-    fs::path dir = scratch() / ("world" + std::to_string(objects) + "-" + std::to_string(padding));
-    std::string command = std::string(BENCH_PYTHON) + " " + BENCH_GEN_WORLD + " " + std::to_string(objects) + " "
-                          + dir.string() + " " + std::to_string(padding);
+    bool vorn2 = generation == narvel::Generation::vorn2;
+    fs::path dir = scratch() / ((vorn2 ? "vorn2-world" : "world") + std::to_string(objects) + "-" + std::to_string(padding));
+    std::string command = std::string(BENCH_PYTHON) + " " + BENCH_GEN_WORLD + (vorn2 ? " --vorn2 " : " ")
+                          + std::to_string(objects) + " " + dir.string() + " " + std::to_string(padding);
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("gen_world.py failed: " + command);
-    return made[{objects, padding}] = dir.string();
+    return made[{objects, padding, generation}] = dir.string();
 }
 
 // One game: host, Lua state and session; `start` answers its first "look".
@@ -56,7 +58,8 @@ struct Game {
     std::unique_ptr<narvel::Engine> engine;
     std::unique_ptr<narvel::Session> session;
 
-    explicit Game(const std::string& dir, const std::function<void(narvel::Engine&)>& prepare = {})
+    explicit Game(const std::string& dir, const std::function<void(narvel::Engine&)>& prepare = {},
+                  narvel::Generation generation = narvel::Generation::vorn3)
     {
         host.folders.game = dir;
         host.folders.vorn = BENCH_VORN_DIR;
@@ -71,7 +74,8 @@ struct Game {
         engine = std::make_unique<narvel::Engine>(host);
         if (prepare)
             prepare(*engine);
-        session = std::make_unique<narvel::Session>(*engine, narvel::Generation::vorn3, "main3.lua");
+        session = std::make_unique<narvel::Session>(
+            *engine, generation, generation == narvel::Generation::vorn2 ? "main.lua" : "main3.lua");
     }
 
     narvel::Answer start() { return checked(session->start()); }

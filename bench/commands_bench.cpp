@@ -1,6 +1,7 @@
-// Cost of starting a vorn3 game and of one "act" and one "go", for worlds of
-// 100, 1,000 and 10,000 objects whose current room always holds ten. Runs the
-// real runtime in-process through the host library, as the front-ends do.
+// Cost of starting a game and of one "act" and one "go" (and, in vorn2, one
+// "use"), for worlds of 100, 1,000 and 10,000 objects whose current room always
+// holds ten, in both runtime generations. Runs the real runtime in-process
+// through the host library, as the front-ends do.
 #include "bench_game.hpp"
 
 namespace {
@@ -59,6 +60,62 @@ void BM_ActPadded(benchmark::State& state)
         benchmark::DoNotOptimize(game.command("act o5"));
 }
 
+// The same world as a vorn2 game (interface level 1.6.3: object and walk modules).
+constexpr narvel::Generation vorn2 = narvel::Generation::vorn2;
+
+void BM_Vorn2Start(benchmark::State& state)
+{
+    std::string dir = world(static_cast<int>(state.range(0)), 0, vorn2);
+    for (auto _ : state) {
+        Game game(dir, {}, vorn2);
+        benchmark::DoNotOptimize(game.start());
+    }
+}
+
+void BM_Vorn2Act(benchmark::State& state)
+{
+    Game game(world(static_cast<int>(state.range(0)), 0, vorn2), {}, vorn2);
+    game.start();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.command("act o5"));
+}
+
+void BM_Vorn2Go(benchmark::State& state)
+{
+    Game game(world(static_cast<int>(state.range(0)), 0, vorn2), {}, vorn2);
+    game.start();
+    bool there = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game.command(there ? "go main" : "go hall"));
+        there = !there;
+    }
+}
+
+// The player's tool, carried from the start, on an object of the room.
+void BM_Vorn2Use(benchmark::State& state)
+{
+    Game game(world(static_cast<int>(state.range(0)), 0, vorn2), {}, vorn2);
+    game.start();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.command("use tool, o5"));
+}
+
+void BM_Vorn2ActRuntimeOnly(benchmark::State& state)
+{
+    Game game(world(static_cast<int>(state.range(0)), 0, vorn2), {}, vorn2);
+    game.start();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.engine->call("cmd", {"act o5"}));
+}
+
+void BM_Vorn2ActPadded(benchmark::State& state)
+{
+    Game game(world(100, static_cast<int>(state.range(0)) - 100, vorn2), {}, vorn2);
+    game.start();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.command("act o5"));
+}
+
 #define WORLD_SIZES ->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)
 
 BENCHMARK(BM_Start) WORLD_SIZES;
@@ -66,6 +123,12 @@ BENCHMARK(BM_Act) WORLD_SIZES;
 BENCHMARK(BM_Go) WORLD_SIZES;
 BENCHMARK(BM_ActRuntimeOnly) WORLD_SIZES;
 BENCHMARK(BM_ActPadded)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Vorn2Start) WORLD_SIZES;
+BENCHMARK(BM_Vorn2Act) WORLD_SIZES;
+BENCHMARK(BM_Vorn2Go) WORLD_SIZES;
+BENCHMARK(BM_Vorn2Use) WORLD_SIZES;
+BENCHMARK(BM_Vorn2ActRuntimeOnly) WORLD_SIZES;
+BENCHMARK(BM_Vorn2ActPadded)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
