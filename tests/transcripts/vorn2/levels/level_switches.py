@@ -48,6 +48,14 @@ function checks.allocator()
 	return type(o.obj[1]) .. " " .. tostring(allocator:get(o.key_name, "obj { nam = 'other' }") == o)
 end
 function checks.compat145() return tostring(rawget(_G, "cctx") == vorn.cctx) .. " " .. tostring(rawget(_G, "clearargs") ~= nil) end
+-- Below 1.4.5 the runtime's links go through whatever the global xref holds.
+function checks.xref145()
+	local old = xref
+	xref = function(s) return "X" .. s end
+	local r = vorn.xref("a", apple)
+	xref = old
+	return tostring(r == "Xa")
+end
 function checks.compat160() return try(goin, garden) end
 function checks.compat171()
 	return tostring(rawget(_G, "get_savepath") == narvel_savepath) .. " " .. tostring(rawget(_G, "goin") ~= nil)
@@ -79,6 +87,7 @@ CASES = [
     ("check allocator", "1.2.9", "1.3.0", "string false", "table true"),
     ("act mute", "1.3.4", "1.3.5", ("screen", True), (None, False)),
     ("check compat145", "1.4.4", "1.4.5", "true true", "false false"),
+    ("check xref145", "1.4.4", "1.4.5", "true", "false"),
     ("check compat160", "1.5.9", "1.6.0", "ok", "Please, use 'walkin' instead of 'goin'."),
     ("act apple", "1.6.2", "1.6.3", "Crunch.", "Event. Crunch."),
     ("check compat171", "1.7.0", "1.7.1", "true true true true", "false false false false"),
