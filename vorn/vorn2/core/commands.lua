@@ -9,6 +9,7 @@
 --   vorn.info_words[word]  true for the words that do not change the state
 --   vorn.fmt(...)          the scene formatting
 --   vorn.tag_objects(p)    the numbering of objects (the player's `tag`)
+--   vorn.obj_tag(o, n)     numbers what o holds from the count n on (the inventory after a menu)
 --   vorn.last_disp(s), vorn.last_act(s), vorn.act_text(s), vorn.need_scene(s), vorn.nop()
 
 local vorn = vorn
@@ -162,6 +163,16 @@ local function tag_list(l, n)
 		end
 	end
 	return n
+end
+
+-- Numbers what the object holds, from the count n on; answers the count reached.
+function vorn.obj_tag(o, n)
+	return tag_list(o.obj, tonumber(n) or 0)
+end
+
+-- The names of the current player's inventory, as the "inv" command shows them.
+function vorn.player_inv()
+	return vorn.me():inv()
 end
 
 function vorn.tag_objects(p)
@@ -377,6 +388,7 @@ function iface.shell(self)
 	end
 end
 
-for _, name in ipairs { "getcmd", "last_disp", "last_act", "act_text", "need_scene", "nop", "tag_objects" } do
+for _, name in ipairs { "getcmd", "last_disp", "last_act", "act_text", "need_scene", "nop", "tag_objects",
+	"obj_tag", "player_inv" } do
 	vorn[name] = vorn.both(vorn[name])
 end
