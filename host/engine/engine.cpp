@@ -156,6 +156,8 @@ std::optional<std::string> Engine::protected_call(int nargs, int base)
         return std::nullopt;
     std::string message = watchdog_.memory_exhausted(status) ? watchdog_.memory_message() : lua::to_text(L_, -1);
     lua_pop(L_, 1);
+    if (watchdog_.memory_exhausted(status))
+        collect_garbage();
     return message;
 }
 
@@ -192,6 +194,19 @@ std::optional<std::string> Engine::boot(Generation generation, const std::string
     lua_settop(L_, base + 1);
     driver_ref_ = luaL_ref(L_, LUA_REGISTRYINDEX);
     return std::nullopt;
+}
+
+// What the stopped code held is garbage now, but not every collector runs a
+// full cycle when an allocation fails (5.4 does, 5.1 and LuaJIT do not):
+// without one, every later allocation would fail as well. In a protected
+// call of its own, so that nothing of it can end the host.
+void Engine::collect_garbage()
+{
+    lua_pushcfunction(L_, [](lua_State* L) -> int {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return 0;
+    });
+    lua_pcall(L_, 0, 0, 0);
 }
 
 // The finalizers the collector noted during the call, each under the

@@ -58,6 +58,7 @@ private:
     bool push_driver_function(const std::string& function);
     std::optional<std::string> protected_call(int nargs, int base);
     void run_finalizers();
+    void collect_garbage();
 
     HostContext& host_;
     Watchdog watchdog_;

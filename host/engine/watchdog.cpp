@@ -102,11 +102,14 @@ void Watchdog::attach(lua_State* L)
     lua_rawset(L, LUA_REGISTRYINDEX);
     lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
     main_ = L;
+    lua_pushcfunction(L, &Watchdog::recover_function);
+    lua_setglobal(L, "narvel_watchdog_recover");
 }
 
 void Watchdog::arm()
 {
     armed_ = true;
+    recovered_ = false;
     expired_ = false;
     interrupted_ = false;
     interrupt_requested.store(false, std::memory_order_relaxed);
@@ -114,6 +117,32 @@ void Watchdog::arm()
         deadline_ = std::chrono::steady_clock::now()
             + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(limits_.step_seconds));
+}
+
+// narvel_watchdog_recover(): a command that is being stopped may put the
+// world back once, with the time of a whole command; true when granted.
+// Once per command, so game code that calls it gains no more than that.
+int Watchdog::recover_function(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&watchdog_key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* w = static_cast<Watchdog*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    bool granted = w && w->armed_ && !w->recovered_ && (w->stopping_ || w->expired_ || w->interrupted_);
+    if (granted) {
+        w->recovered_ = true;
+        w->expired_ = false;
+        w->interrupted_ = false;
+        w->stopping_ = false;
+        lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
+        if (w->main_ && w->main_ != L)
+            lua_sethook(w->main_, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
+        w->deadline_ = std::chrono::steady_clock::now()
+            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(w->limits_.step_seconds));
+    }
+    lua_pushboolean(L, granted);
+    return 1;
 }
 
 void Watchdog::disarm()

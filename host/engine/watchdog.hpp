@@ -50,6 +50,7 @@ public:
 
 private:
     static void hook(lua_State* L, lua_Debug* ar);
+    static int recover_function(lua_State* L);
     void check(lua_State* L);
     bool in_runtime(lua_State* L) const;
 
@@ -58,7 +59,8 @@ private:
     bool counting_ = false;  // the allocator is ours
     bool expired_ = false;   // sticky until disarm: pcall in a loop cannot outlast it
     bool interrupted_ = false;
-    bool stopping_ = false;  // the hook runs at every instruction
+    bool stopping_ = false;
+    bool recovered_ = false; // the one recovery of this command was granted  // the hook runs at every instruction
     lua_State* main_ = nullptr;
     std::vector<std::string> runtime_sources_;
     std::size_t used_ = 0;

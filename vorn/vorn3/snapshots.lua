@@ -9,6 +9,8 @@ local DEFAULT = 'default'
 -- Only for the message: the host's loader behind compile_save_text refuses
 -- bytecode itself, whatever game code has made of the string library.
 local byte = string.byte
+-- the host's step limit grants the way back once
+local watchdog_recover = rawget(_G, 'narvel_watchdog_recover')
 
 local snapshots
 local requested -- name asked for by make, taken at the start of the next command
@@ -76,7 +78,10 @@ local function restore(s, name)
 	local ok, run_err = std.pcall(apply, chunk, kept)
 	if not ok then
 		-- the half-built world may not count as started, so the reset is forced
-		if backup then std.pcall(apply, backup, kept, 'main3.lua') end
+		if backup then
+			if watchdog_recover then watchdog_recover() end
+			std.pcall(apply, backup, kept, 'main3.lua')
+		end
 		snapshots.data = kept
 		error(run_err, 0)
 	end

@@ -691,7 +691,12 @@ local function backup_of_running_game()
 	if ok then return compile_text(table.concat(parts), "=(running game)") end
 end
 
+-- A save stopped by the host's step limit leaves the rest of the command
+-- no time at all; the host grants the way back once.
+local watchdog_recover = rawget(_G, 'narvel_watchdog_recover')
+
 local function went_back(backup)
+	if watchdog_recover then watchdog_recover() end
 	local called, ok = pcall(restore, backup, true)
 	return called and ok
 end
