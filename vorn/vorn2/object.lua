@@ -129,7 +129,7 @@ function player_ops.action(self, w, ...)
 	if target == nil then
 		return call(game, "action", w, ...)
 	end
-	local stop, e = vorn.event("onact", target, ...)
+	local stop, e = vorn.game_event("onact", target, ...)
 	if stop then
 		return e
 	end
@@ -176,7 +176,7 @@ function player_ops.use(self, w1, w2, ...)
 		if scene then
 			return self:action(w1, ...)
 		end
-		local stop, e = vorn.event("oninv", o1, ...)
+		local stop, e = vorn.game_event("oninv", o1, ...)
 		if stop then
 			return e
 		end
@@ -193,7 +193,7 @@ function player_ops.use(self, w1, w2, ...)
 	local a, s, b, e
 	if not scene or isSceneUse(o1) then
 		local stop
-		stop, e = vorn.event("onuse", o1, o2, ...)
+		stop, e = vorn.game_event("onuse", o1, o2, ...)
 		if stop then
 			return e
 		end

@@ -12,7 +12,7 @@
 --   vorn.check_object(name, o)   the check of an object at initialisation
 --   vorn.game_init(load)  the shared part of `game:ini`, also run after a load
 --   vorn.compat_names()   the interface level's old global names
---   vorn.event(name, ...), vorn.front(e, text)   the game's events (1.6.3+)
+--   vorn.game_event(name, ...), vorn.front(e, text)   the game's events (1.6.3+)
 
 local vorn = vorn
 local type, tostring, pairs = type, tostring, pairs
@@ -162,7 +162,7 @@ end
 
 -- The game's event before an action (1.6.3 and above). Answers stop, text:
 -- stop is true when the action ends here (text its result).
-function vorn.event(name, ...)
+function vorn.game_event(name, ...)
 	if not vorn.api_atleast(1, 6, 3) then
 		return false
 	end
