@@ -99,6 +99,8 @@ std::string frontend_name(const Options& o)
 {
     if (o.json)
         return "json";
+    if (o.gui)
+        return "gui";
     if (isatty(STDIN_FILENO) && find_frontend("terminal"))
         return "terminal";
     return "batch";
@@ -132,6 +134,10 @@ int play(const Options& o)
     Engine engine(host);
     Session session(engine, choice->generation, choice->main_file);
     FrontendRun run = find_frontend(frontend_name(o));
+    if (!run) {
+        std::cerr << "narvel: this narvel was built without the window player (SDL2 was missing)\n";
+        return exit_usage;
+    }
     FrontendContext ctx{session, o};
     return run(ctx);
 }

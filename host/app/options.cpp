@@ -39,6 +39,12 @@ void describe(CLI::App& app, Options& o)
     app.add_flag("--standalone", o.standalone, "run without the sandbox (STANDALONE is true)");
     app.add_flag("--noautosave", o.noautosave, "never save automatically on quit");
     app.add_flag("--no-pictures", o.no_pictures, "show a scene's picture as its file name, not drawn in the terminal");
+    app.add_flag("--gui", o.gui, "play in a window, with pictures, links to click, music and sound");
+    app.add_flag("--fullscreen", o.fullscreen, "with --gui: the window fills the screen");
+    app.add_option("--screenshot", o.screenshot, "with --gui: write the window's first screen (after --commands) to FILE as a PNG and exit")
+        ->type_name("FILE");
+    app.add_option("--commands", o.commands, "with --gui: play the commands of FILE (one a line) first")
+        ->type_name("FILE");
     app.add_option("--vorn", o.vorn_dir, "folder of the Lua runtime (default: found beside narvel)")
         ->envname("NARVEL_VORN");
     app.add_option("--encode", o.encode, "write the file IN in narvel's encoded form to OUT, then exit")

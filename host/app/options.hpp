@@ -17,6 +17,10 @@ struct Options {
     bool standalone = false;
     bool noautosave = false;
     bool no_pictures = false;  // the terminal shows a picture's name only
+    bool gui = false;          // play in a window
+    bool fullscreen = false;   // the window fills the screen
+    std::string screenshot;    // the window's first screen into this PNG, then exit
+    std::string commands;      // a file of commands the window plays first
     std::string vorn_dir;      // empty: found beside the program
     std::vector<std::string> encode; // IN OUT
     double step_limit = 10;          // seconds of one command; 0: none
