@@ -83,8 +83,6 @@ NARVEL_LUA_FUNCTION(sprite_load)
         lua::push(L, store(L).add_shared(std::move(p), "pixels"));
         return 1;
     }
-    if (to_pixels(L, 1))
-        return push_failure(L, "the pixel buffer is freed");
     if (lua_type(L, 1) != LUA_TSTRING)
         return push_failure(L, "a picture name expected");
     std::string name = lua::to_string(L, 1);
