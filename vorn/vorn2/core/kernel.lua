@@ -514,11 +514,15 @@ vorn.rnd = function(...)
 	return math.random(...)
 end
 
-vorn.rndseed = both(function(...)
+vorn.rndseed = both(function(seed, ...)
 	if vorn.randomseed then
-		return vorn.randomseed(...)
+		return vorn.randomseed(seed, ...)
 	end
-	return math.randomseed(...)
+	-- Lua 5.4 refuses a seed with a fraction.
+	if type(seed) == "number" then
+		seed = math.floor(seed)
+	end
+	return math.randomseed(seed, ...)
 end)
 
 -- text styles: thin wrappers around the methods of `iface`

@@ -503,7 +503,8 @@ end
 local lops = {}
 vorn.list_ops = lops
 
-function lops.look(self, x)
+-- The searches by reference, name and number, over the list's keys in order.
+local function key_of(self, keys, x)
 	local o
 	if type(x) == "table" then
 		o = x
@@ -513,7 +514,8 @@ function lops.look(self, x)
 	if o == nil then
 		return nil
 	end
-	for _, v, k in opairs(self) do
+	for _, k in ipairs(keys) do
+		local v = self[k]
 		if v == o or (type(v) == "string" and member_of(v) == o) then
 			return k
 		end
@@ -529,10 +531,10 @@ local function nam_text(o)
 	return tostring(n)
 end
 
-function lops.name(self, s, dis)
+local function key_by_name(self, keys, s, dis)
 	s = tostring(s)
-	for _, v, k in opairs(self) do
-		local o = member_of(v)
+	for _, k in ipairs(keys) do
+		local o = member_of(self[k])
 		if o and nam_text(o) == s and (dis or not isDisabled(o)) then
 			return k
 		end
@@ -540,9 +542,9 @@ function lops.name(self, s, dis)
 	return nil
 end
 
-function lops.byid(self, n, dis)
-	for _, v, k in opairs(self) do
-		local o = member_of(v)
+local function key_by_id(self, keys, n, dis)
+	for _, k in ipairs(keys) do
+		local o = member_of(self[k])
 		if o and o.id == n and (dis or not isDisabled(o)) then
 			return k
 		end
@@ -550,12 +552,38 @@ function lops.byid(self, n, dis)
 	return nil
 end
 
+function lops.look(self, x)
+	return key_of(self, number_keys(self), x)
+end
+
+function lops.name(self, s, dis)
+	return key_by_name(self, number_keys(self), s, dis)
+end
+
+function lops.byid(self, n, dis)
+	return key_by_id(self, number_keys(self), n, dis)
+end
+
 function lops.srch(self, x, dis)
-	local k = self:look(x)
-	if k == nil and type(x) ~= "table" and x ~= nil then
-		k = self:name(x, dis)
-		if k == nil and tonumber(x) then
-			k = self:byid(tonumber(x), dis)
+	local k
+	-- One walk of the keys serves the three searches, unless the list has
+	-- searches of its own.
+	if self.look == lops.look and self.name == lops.name and self.byid == lops.byid then
+		local keys = number_keys(self)
+		k = key_of(self, keys, x)
+		if k == nil and type(x) ~= "table" and x ~= nil then
+			k = key_by_name(self, keys, x, dis)
+			if k == nil and tonumber(x) then
+				k = key_by_id(self, keys, tonumber(x), dis)
+			end
+		end
+	else
+		k = self:look(x)
+		if k == nil and type(x) ~= "table" and x ~= nil then
+			k = self:name(x, dis)
+			if k == nil and tonumber(x) then
+				k = self:byid(tonumber(x), dis)
+			end
 		end
 	end
 	if k == nil then
