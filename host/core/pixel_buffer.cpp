@@ -304,6 +304,10 @@ PixelBuffer PixelBuffer::scaled(double xs, double ys, bool smooth) const
         return out;
     // Each new pixel's centre, carried back into the old picture.
     double kx = double(width_) / out.width_, ky = double(height_) / out.height_;
+    if (smooth && (kx > 1 || ky > 1)) {
+        out.shrink_from(*this, kx, ky);
+        return out;
+    }
     for (int y = 0; y < out.height_; ++y) {
         Rgba* row = out.pixels_.data() + static_cast<size_t>(y) * out.width_;
         for (int x = 0; x < out.width_; ++x) {
@@ -315,6 +319,38 @@ PixelBuffer PixelBuffer::scaled(double xs, double ys, bool smooth) const
         }
     }
     return out;
+}
+
+void PixelBuffer::shrink_from(const PixelBuffer& from, double kx, double ky)
+{
+    // Each new pixel is the mean of the old ones its area covers, parts of
+    // pixels at its edges counted by how much of them it covers, and colours
+    // weighted by alpha as in sample.
+    for (int y = 0; y < height_; ++y) {
+        double y0 = y * ky, y1 = std::min((y + 1) * ky, double(from.height_));
+        for (int x = 0; x < width_; ++x) {
+            double x0 = x * kx, x1 = std::min((x + 1) * kx, double(from.width_));
+            double r = 0, g = 0, b = 0, a = 0, area = 0;
+            for (int sy = static_cast<int>(y0); sy < y1; ++sy) {
+                double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
+                const Rgba* row = from.pixels_.data() + static_cast<size_t>(sy) * from.width_;
+                for (int sx = static_cast<int>(x0); sx < x1; ++sx) {
+                    double w = wy * (std::min(x1, sx + 1.0) - std::max(x0, double(sx)));
+                    const Rgba& p = row[sx];
+                    double wa = w * p.a;
+                    r += p.r * wa;
+                    g += p.g * wa;
+                    b += p.b * wa;
+                    a += wa;
+                    area += w;
+                }
+            }
+            if (a <= 0 || area <= 0)
+                continue;
+            auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+            pixels_[static_cast<size_t>(y) * width_ + x] = Rgba{byte(r / a), byte(g / a), byte(b / a), byte(a / area)};
+        }
+    }
 }
 
 PixelBuffer PixelBuffer::turned(int quarter_turns) const

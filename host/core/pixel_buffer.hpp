@@ -51,10 +51,11 @@ public:
     void copy_to(PixelBuffer& to, int fx, int fy, int fw, int fh, int x, int y,
                  bool blend = false, int alpha = 255) const;
 
-    // Smooth: each new pixel mixes the four nearest old ones (weighted by
-    // their alpha, so transparent neighbours do not darken the edge);
-    // otherwise it is the nearest old one. Turns by right angles move the
-    // pixels exactly either way.
+    // Smooth: each new pixel mixes the four nearest old ones, or when the
+    // picture shrinks all the old ones it covers (weighted by their alpha, so
+    // transparent neighbours do not darken the edge); otherwise it is the
+    // nearest old one. Turns by right angles move the pixels exactly either
+    // way.
     PixelBuffer scaled(double xs, double ys, bool smooth = false) const;
     PixelBuffer rotated(double degrees, bool smooth = false) const;
 
@@ -68,6 +69,9 @@ private:
     // `clamp` the nearest edge pixel.
     Rgba sample(double sx, double sy, bool clamp) const;
     PixelBuffer turned(int quarter_turns) const;
+    // This picture made from `from`, each pixel the mean of the kx by ky
+    // pixels of `from` it stands for (smooth shrinking).
+    void shrink_from(const PixelBuffer& from, double kx, double ky);
 
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 

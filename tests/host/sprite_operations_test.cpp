@@ -99,4 +99,20 @@ TEST_F(SpriteOperations, SmoothScalingKeepsTransparentEdgesClean)
         }
 }
 
+TEST_F(SpriteOperations, SmoothShrinkingAveragesEveryPixel)
+{
+    // One white column in four: a quarter of the size is a quarter white
+    // everywhere, not the columns that happen to fall under a sample.
+    PixelBuffer got = game.picture(
+        "(function() local s = sprite.new('box:32x8,#000000'); for x = 0, 31, 4 do s:fill(x, 0, 1, 8, '#ffffff') end;"
+        " return keep(s:scale(0.25)) end)()");
+    ASSERT_EQ(got.width(), 8);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_NEAR(got.get(x, 1).r, 64, 1) << x;
+    PixelBuffer nearest = game.picture(
+        "(function() local s = sprite.new('box:32x8,#000000'); for x = 0, 31, 4 do s:fill(x, 0, 1, 8, '#ffffff') end;"
+        " return keep(s:scale(0.25, 0.25, false)) end)()");
+    EXPECT_EQ(nearest.get(3, 1).r, 255);
+}
+
 } // namespace narvel::test
