@@ -11,6 +11,7 @@
 --   std.warn(msg)              a mistake of the game worth telling that does not stop it (once each)
 --   std.take_warnings()        the warnings since the last call, for the host
 --   std.errpos(lev)            level of the game's calling frame, for error(msg, level) of your own
+--   std.err_in(o, field, msg)  a check on behalf of o's field: names o's declaration when the host asked
 --   std.mod_init/done/start/cmd/step/save(f, prio), std.mod_call(phase, ...),
 --   std.mod_call_rev(phase, ...), std.mod_unload()
 --   std.hook(o, f)             wrap a function; f gets the original first
@@ -150,13 +151,35 @@ local function key_before(a, b)
 end
 std.key_before = key_before
 
+-- Numbers and texts are sorted apart, without a comparator of our own: a
+-- registry of ten thousand objects is sorted at every reset.
 function std.sorted_keys(t)
-	local keys = {}
+	local numbers, texts, others = {}, {}, nil
 	for k in pairs(t) do
-		keys[#keys + 1] = k
+		local kind = type(k)
+		if kind == "number" then
+			numbers[#numbers + 1] = k
+		elseif kind == "string" then
+			texts[#texts + 1] = k
+		else
+			others = others or {}
+			others[#others + 1] = k
+		end
 	end
-	table.sort(keys, key_before)
-	return keys
+	table.sort(numbers)
+	table.sort(texts)
+	local n = #numbers
+	for i = 1, #texts do
+		numbers[n + i] = texts[i]
+	end
+	if others then
+		table.sort(others, key_before)
+		n = #numbers
+		for i = 1, #others do
+			numbers[n + i] = others[i]
+		end
+	end
+	return numbers
 end
 std.next = next
 std.rawset = rawset
@@ -216,6 +239,37 @@ local function err(msg, lev, extra)
 	error(msg, find_level(3, lev) - 1)
 end
 std.err = err
+
+-- Whether a frame of the game runs above the caller's caller.
+local function game_frame_above(base)
+	local level = base + 1
+	while true do
+		local info = getinfo(level, "S")
+		if not info then return false end
+		if is_game_frame(info) then return true end
+		level = level + 1
+	end
+end
+
+-- A check on behalf of an object (one of its handlers or texts) as err does
+-- it. When the host asked for the value, no line of the game is on the
+-- stack: the error then names where the game declared the object, and the
+-- object and its field.
+local function err_in(o, field, msg)
+	if std.noerror then
+		dprint(msg)
+		return
+	end
+	if game_frame_above(3) or type(o) ~= "table" then
+		error(msg, find_level(3, 2) - 1)
+	end
+	local at = std.declared_at and std.declared_at(o)
+	if field then
+		msg = msg .. " (" .. tostring(field) .. " of " .. tostring(o.nam) .. ")"
+	end
+	error(at and (at .. ": " .. msg) or msg, 0)
+end
+std.err_in = err_in
 
 -- For error(msg, std.errpos(lev)) in other parts: the level of the game's line.
 function std.errpos(lev, extra)
@@ -504,7 +558,7 @@ local function method(o, name, ...)
 	elseif t == "function" then
 		return run_handler(o, v, ...)
 	end
-	err("Method not string nor function:" .. tostring(name), 2)
+	err_in(o, name, "Method not string nor function:" .. tostring(name))
 end
 set("method", method)
 

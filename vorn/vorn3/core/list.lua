@@ -132,7 +132,9 @@ function list:sort()
 	end
 end
 
-function list:__ini(owner)
+-- After a load the items may come from the save, not from the game's
+-- files: the error then names no line of the game.
+function list:__ini(owner, load)
 	for i = 1, #self do
 		local item = self[i]
 		local o = resolve(item)
@@ -141,7 +143,11 @@ function list:__ini(owner)
 			if owner then
 				msg = msg .. " in " .. tostring(std.dispof(owner))
 			end
-			err(msg, 2)
+			if owner and not load then
+				std.err_in(owner, nil, msg)
+			else
+				err(msg, 2)
+			end
 		else
 			rawset(self, i, o)
 			self:__attach(o)

@@ -464,6 +464,38 @@ local function is_class(t)
 	return type(t) == "table" and rawget(t, "nam") == "*class*"
 end
 
+-- Where the game declared an object ("main3.lua:12"), for errors raised on
+-- its behalf when no line of the game runs (see err_in): the first line of
+-- the game's files that gives its name. Looked up only then, since asking
+-- for the running line at every declaration costs a big world's start dear.
+local function game_files()
+	local files = { std.startfile or "main3.lua" }
+	for _, f in ipairs(std.sorted_keys(std.includes or {})) do files[#files + 1] = f end
+	for _, f in ipairs(std.files or {}) do files[#files + 1] = f end
+	return files
+end
+
+function std.declared_at(o)
+	local name = type(o) == "table" and o.nam
+	if type(name) ~= "string" then return nil end
+	local quoted = name:gsub("%W", "%%%0")
+	local patterns = { "nam%s*=%s*\"" .. quoted .. "\"", "nam%s*=%s*'" .. quoted .. "'" }
+	for _, file in ipairs(game_files()) do
+		local ok, f = pcall(io.open, file, "r")
+		if ok and f then
+			local n = 0
+			for line in f:lines() do
+				n = n + 1
+				if line:find(patterns[1]) or line:find(patterns[2]) then
+					f:close()
+					return file .. ":" .. n
+				end
+			end
+			f:close()
+		end
+	end
+end
+
 function obj.new(cls, v)
 	if not is_class(cls) then
 		cls, v = obj, cls
@@ -578,25 +610,37 @@ end
 -- The lists among the fields, initialised in the order of the field names:
 -- a list that names a missing object raises, and which one does must not
 -- depend on the hash order.
-local function init_lists_of(tbl, owner)
-	local names = {}
+local function is_list_value(v)
+	return type(v) == "table" and rawget(v, "__list_type") == nil and is_obj(v, "list")
+end
+
+local function init_lists_of(tbl, owner, load)
+	-- Most objects have one list (obj): no table is made for them.
+	local first, names
 	for k, v in pairs(tbl) do
-		if type(v) == "table" and rawget(v, "__list_type") == nil and is_obj(v, "list") then
-			names[#names + 1] = k
+		if is_list_value(v) then
+			if first == nil then
+				first = k
+			else
+				names = names or { first }
+				names[#names + 1] = k
+			end
 		end
 	end
-	if #names > 1 then
-		table.sort(names, std.key_before)
+	if not names then
+		if first ~= nil then rawget(tbl, first):__ini(owner, load) end
+		return
 	end
+	table.sort(names, std.key_before)
 	for _, k in ipairs(names) do
-		rawget(tbl, k):__ini(owner)
+		rawget(tbl, k):__ini(owner, load)
 	end
 end
 std.init_lists_of = init_lists_of
 
 function obj:__ini(load)
-	init_lists_of(self, self)
-	init_lists_of(rawget(self, "__ro"), self)
+	init_lists_of(self, self, load)
+	init_lists_of(rawget(self, "__ro"), self, load)
 	return std.call(self, "ini", load)
 end
 

@@ -176,12 +176,36 @@ local function object_of(ref)
 	return std.ref(ref), {}
 end
 
+-- The object and field whose text holds a reference, for the error about
+-- it: the formatter sees the whole scene, made of many objects' texts.
+local function text_owner(ref)
+	local pattern = "{" .. ref
+	local function field_holding(o)
+		for _, fields in ipairs { o, rawget(o, "__ro") or {} } do
+			for _, k in ipairs(std.sorted_keys(fields)) do
+				local v = rawget(fields, k)
+				local own = type(k) == "string" and k:sub(1, 2) == "__"
+				if not own and type(v) == "string" and v:find(pattern, 1, true) then return k end
+			end
+		end
+	end
+	for _, k in ipairs(std.sorted_keys(std.objects)) do
+		local o = std.objects[k]
+		local field = std.is_obj(o) and field_holding(o)
+		if field then return o, field end
+	end
+end
+
 -- Turns one link into output. `pass` records that a substitution ran.
 local function resolve_link(ref, text, pass)
 	ref = std.strip(ref) or ''
 	local o, a = object_of(ref)
 	if not std.is_obj(o) then
 		if std.debug_xref then
+			local owner, field = text_owner(ref)
+			if owner then
+				std.err_in(owner, field, "Wrong object in xref: " .. ref)
+			end
 			std.err("Wrong object in xref: " .. ref, 3)
 		else
 			std.dprint("Wrong xref: " .. ref)

@@ -313,9 +313,9 @@ local initialising = setmetatable({}, { __mode = 'k' })
 
 -- The lists among an object's own fields and declared values, entered again
 -- in their elements' `__list` (which the initialisation empties).
-local function relink_lists(o)
+local function relink_lists(o, load)
 	for _, fields in ipairs { o, rawget(o, '__ro') or {} } do
-		std.init_lists_of(fields, o)
+		std.init_lists_of(fields, o, load)
 	end
 end
 
@@ -326,8 +326,10 @@ local function warn_of_mistakes(all)
 		std.warn("The game declares no room \"main\", where the player starts: the first screen is empty.")
 	end
 	for _, o in ipairs(all) do
-		local ways = std.is_obj(o, 'room') and o.way
-		if std.is_obj(ways, 'list') then
+		-- Raw lookups: the class chain of ten thousand objects costs a start dear.
+		local ro = rawget(o, '__ro')
+		local ways = rawget(o, 'way') or (ro and rawget(ro, 'way'))
+		if ways and std.is_obj(o, 'room') and std.is_obj(ways, 'list') then
 			for _, w in ipairs(ways) do
 				if not std.is_obj(w, 'room') then
 					std.warn("The ways of " .. std.tostr(o.nam) .. " list " .. std.tostr(std.is_obj(w) and w.nam or w) ..
@@ -457,7 +459,7 @@ std.world = std.class({
 		for _, o in ipairs(all) do rawset(o, '__list', {}) end
 		-- The world's own lists were linked before the links were emptied;
 		-- without this, its live objects would not know they are in `lifes`.
-		relink_lists(s)
+		relink_lists(s, load)
 		for _, o in ipairs(all) do
 			if o ~= s then o:__ini(load) end
 		end
