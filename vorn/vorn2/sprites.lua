@@ -96,6 +96,7 @@ sprite.screen = plain(function()
 	if call_host("theme_var", "scr.gfx.mode") == "direct" then
 		return "screen"
 	end
+	return nil
 end)
 
 sprite.load = plain(function(...)
