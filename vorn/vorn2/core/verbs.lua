@@ -20,8 +20,14 @@ local function is_list(v)
 	return type(v) == "table" and v.list_type == true
 end
 
-local function inventory()
+-- The list the verbs take into, drop from and look in: the player's own
+-- objects; a module that keeps the carried objects elsewhere replaces it.
+function vorn.inventory()
 	return vorn.me().obj
+end
+
+local function inventory()
+	return vorn.inventory()
 end
 
 -- The place a verb works in: the current room when none is given. A place
