@@ -5,7 +5,10 @@
 
 #include <stb_image_write.h>
 
+#include "core/font_files.hpp"
+
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace narvel::test {
@@ -82,6 +85,35 @@ TEST(BrokenPictureFiles, NoHandleAndAClearMessage)
     EXPECT_EQ(game.eval("select(2, narvel_sprite_size(narvel_sprite_load('blank:2x3')))"), json{3});
 }
 
+TEST(BrokenPictureFiles, EveryCutOfAPictureIsSafe)
+{
+    // A file cut anywhere, or with a byte spoilt anywhere, gives a sprite or
+    // a message, never a crash.
+    PictureGame game;
+    const std::pair<const char*, std::string> files[] = {
+        {"png", png_bytes(test_pattern(20, 12))}, {"jpg", jpeg_bytes(test_pattern(20, 12))}};
+    int loaded = 0, refused = 0;
+    for (const auto& [ext, bytes] : files)
+        for (size_t at = 0; at < bytes.size(); at += 3) {
+            std::string cut = bytes.substr(0, at), spoilt = bytes;
+            spoilt[at] = static_cast<char>(spoilt[at] ^ 0x5A);
+            for (const std::string& b : {cut, spoilt}) {
+                game.dir().write(std::string("game/f.") + ext, b);
+                json r = game.eval(std::string("narvel_sprite_load('f.") + ext + "')");
+                ASSERT_TRUE(r.is_array()) << r;
+                if (r[0].is_string()) {
+                    ++loaded;
+                    game.eval("narvel_sprite_free('" + r[0].get<std::string>() + "')");
+                } else {
+                    ++refused;
+                    ASSERT_TRUE(r[1].is_string()) << r;
+                }
+            }
+        }
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(loaded, 0);
+}
+
 TEST(BrokenPictureFiles, BrokenFontsGiveNoHandle)
 {
     PictureGame game;
@@ -101,6 +133,25 @@ TEST(BrokenPictureFiles, BrokenFontsGiveNoHandle)
     }
     // A font the game does not have is drawn in the default font.
     EXPECT_EQ(game.eval("type(narvel_font_load('missing.ttf', 12))"), json{"string"});
+}
+
+TEST(BrokenPictureFiles, EveryCutOfAFontIsSafe)
+{
+    // A font cut short anywhere is refused, or loads and draws text (its
+    // glyphs past the cut missing); it never crashes.
+    PictureGame game;
+    std::ifstream in(default_font_file("sans"), std::ios::binary);
+    std::string font((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(font.size(), 10000u);
+    for (int part = 1; part < 32; ++part) {
+        SCOPED_TRACE(part);
+        game.dir().write("game/cut.ttf", font.substr(0, font.size() * part / 32));
+        json r = game.eval("(function() local f, e = narvel_font_load('cut.ttf', 14); if not f then return e end;"
+                           " local s = narvel_sprite_text(f, 'Hello, Жук!', 'black', 'bold italic underline');"
+                           " return (narvel_sprite_size(s)) end)()");
+        ASSERT_TRUE(r.is_array() && r.size() == 1) << r;
+        EXPECT_TRUE(r[0].is_string() || r[0].is_number()) << r;
+    }
 }
 
 } // namespace narvel::test
