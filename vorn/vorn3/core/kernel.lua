@@ -914,8 +914,14 @@ set("include", function(f)
 	return load_once("include", std.includes, f, run_include)
 end)
 
+-- A save names objects as std "name": one the game no longer has (renamed
+-- since the save) is named in the error, at the save's line.
 setmetatable(std, {
 	__call = function(_, n)
-		return std.ref(n)
+		local o = std.ref(n)
+		if o == nil and rawget(std, "__running_save") then
+			error("The saved game names an object the game does not have: " .. tostring(n), 2)
+		end
+		return o
 	end,
 })

@@ -648,15 +648,16 @@ end
 local function run_save(chunk)
 	local nostrict = std.nostrict
 	std.nostrict = true
+	std.__running_save = true
 	if rawget(_G, 'DEBUG') then
 		std.noerror = true
 		local ok, e = pcall(chunk)
 		if not ok then std.dprint(e) end
-		std.nostrict, std.noerror = nostrict, false
+		std.nostrict, std.noerror, std.__running_save = nostrict, false, false
 		return true
 	end
 	local ok, e = pcall(chunk)
-	std.nostrict, std.noerror = nostrict, false
+	std.nostrict, std.noerror, std.__running_save = nostrict, false, false
 	return ok, e
 end
 
