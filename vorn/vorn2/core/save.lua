@@ -19,6 +19,8 @@
 --   vorn.savename(), isEnableSave(), isEnableAutosave()
 --   vorn.run_game_file(file)   a game file, compiled as source text only
 --   vorn.scripts_of(g)         the game's recorded files (`_scripts`), as a plain table
+--   vorn.write_whole_file(name, write)  a file written whole or not at all
+--   vorn.with_own_marks(f, ...)         f run with marks apart from a save in progress
 --
 -- A save never leaves a half-written file: it writes a fresh temporary file
 -- beside the save and renames it over the old one. A load reads and compiles
@@ -170,6 +172,20 @@ local function clear_all_marks()
 	marks = {}
 	members_written = {}
 	suffixes = {}
+end
+
+-- Runs f(...) with marks of its own, for a writer of another file in the
+-- middle of a save (the preferences, say): neither keeps what it wrote out
+-- of the other.
+function vorn.with_own_marks(f, ...)
+	local m, w, s = marks, members_written, suffixes
+	clear_all_marks()
+	local r = { pcall(f, ...) }
+	marks, members_written, suffixes = m, w, s
+	if not r[1] then
+		error(r[2], 0)
+	end
+	return select(2, vorn.unpack(r))
 end
 
 -- writing values
@@ -603,19 +619,17 @@ local function checked_output(f)
 	return out
 end
 
-local function write_save_file(fname)
+-- Writes a file whole or not at all: `write(out)` writes its text into a
+-- fresh temporary file beside it, which then takes the file's name. False
+-- when the file cannot be written; an error of `write` leaves no file behind
+-- and goes on. Saves, preferences and other players' data are written so.
+local function write_whole_file(fname, write)
 	local f, tmp = open_temporary(fname)
 	if not f then
 		return false
 	end
 	local out = checked_output(f)
-	local ok, e = pcall(function()
-		local line = name_line()
-		if line then
-			out:write(line)
-		end
-		vorn.do_savegame(game, out)
-	end)
+	local ok, e = pcall(write, out)
 	local flushed = ok and not out.failed and f:flush()
 	local closed = f:close()
 	if not ok then
@@ -627,6 +641,17 @@ local function write_save_file(fname)
 		return false
 	end
 	return true
+end
+vorn.write_whole_file = write_whole_file
+
+local function write_save_file(fname)
+	return write_whole_file(fname, function(out)
+		local line = name_line()
+		if line then
+			out:write(line)
+		end
+		vorn.do_savegame(game, out)
+	end)
 end
 
 function vorn.save_file(g, fname)
