@@ -9,6 +9,7 @@
 #include "lua/binding.hpp"
 
 #include <new>
+#include <string>
 
 namespace narvel::api {
 
@@ -149,16 +150,39 @@ const luaL_Reg methods[] = {
     {"new_rotated", new_rotated}, {nullptr, nullptr},
 };
 
+// Writes through the metatable that game code sees go to the real one,
+// but its finalizer stays the host's: with another one the buffers would
+// never be freed, and game code would run inside the collector.
+int shown_newindex(lua_State* L)
+{
+    if (lua_type(L, 2) == LUA_TSTRING && std::string(lua_tostring(L, 2)) == "__gc")
+        return luaL_error(L, "the finalizer of pixel buffers is the host's");
+    lua_settop(L, 3);
+    lua_rawset(L, lua_upvalueindex(1));
+    return 0;
+}
+
 void push_metatable(lua_State* L)
 {
     if (luaL_newmetatable(L, metatable_name)) {
+        int real = lua_gettop(L);
         lua_newtable(L);
         lua::set_funcs(L, methods);
-        lua_setfield(L, -2, "__index");
+        lua_setfield(L, real, "__index");
         lua_pushcfunction(L, gc);
-        lua_setfield(L, -2, "__gc");
+        lua_setfield(L, real, "__gc");
         lua_pushcfunction(L, to_string);
-        lua_setfield(L, -2, "__tostring");
+        lua_setfield(L, real, "__tostring");
+        // getmetatable(buffer) answers a stand-in that reads the real one
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushvalue(L, real);
+        lua_setfield(L, -2, "__index");
+        lua_pushvalue(L, real);
+        lua_pushcclosure(L, shown_newindex, 1);
+        lua_setfield(L, -2, "__newindex");
+        lua_setmetatable(L, -2);
+        lua_setfield(L, real, "__metatable");
     }
 }
 
@@ -166,9 +190,12 @@ void push_metatable(lua_State* L)
 
 void push_pixels(lua_State* L, std::shared_ptr<PixelBuffer> buffer)
 {
+    // The metatable first: an allocation that fails after the handle is made
+    // would leave a handle that nothing ever destroys.
+    push_metatable(L);
     void* mem = lua_newuserdata(L, sizeof(Handle));
     new (mem) Handle(std::move(buffer));
-    push_metatable(L);
+    lua_insert(L, -2);
     lua_setmetatable(L, -2);
 }
 

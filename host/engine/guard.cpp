@@ -33,9 +33,27 @@ void set_env(lua_State* L, int env)
 #endif
 }
 
+} // namespace
+
+// Text only: the first byte is read here, in C, where no game code can change
+// what it is, and the compiler is told to take text alone.
+int load_text(lua_State* L, const char* text, size_t len, const char* chunkname)
+{
+    if (len > 0 && text[0] == LUA_SIGNATURE[0]) {
+        lua_pushliteral(L, "attempt to load a binary chunk");
+        return LUA_ERRSYNTAX;
+    }
+#if LUA_VERSION_NUM >= 502 || defined(LUA_JITLIBNAME)
+    return luaL_loadbufferx(L, text, len, chunkname, "t");
+#else
+    return luaL_loadbuffer(L, text, len, chunkname);
+#endif
+}
+
+namespace {
+
 // narvel_compile(text, chunkname [, env]): the compiled function, or nil and
-// the message. Text only: the first byte is read here, in C, where no game
-// code can change what it is, and the compiler is told to take text alone.
+// the message.
 int compile(lua_State* L)
 {
     size_t len = 0;
@@ -43,16 +61,7 @@ int compile(lua_State* L)
     const char* name = luaL_optstring(L, 2, text);
     bool has_env = !lua_isnoneornil(L, 3);
     lua_settop(L, 3);
-    if (len > 0 && text[0] == LUA_SIGNATURE[0]) {
-        lua_pushnil(L);
-        lua_pushliteral(L, "attempt to load a binary chunk");
-        return 2;
-    }
-#if LUA_VERSION_NUM >= 502 || defined(LUA_JITLIBNAME)
-    int status = luaL_loadbufferx(L, text, len, name, "t");
-#else
-    int status = luaL_loadbuffer(L, text, len, name);
-#endif
+    int status = load_text(L, text, len, name);
     if (status != 0) {
         lua_pushnil(L);
         lua_insert(L, -2);
@@ -317,6 +326,52 @@ int guarded_open(lua_State* L) { return guarded_file(L, Kind::open); }
 int guarded_lines(lua_State* L) { return guarded_file(L, Kind::lines); }
 int guarded_input(lua_State* L) { return guarded_file(L, Kind::input); }
 int guarded_output(lua_State* L) { return guarded_file(L, Kind::output); }
+
+} // namespace
+
+namespace {
+
+// Its address is the registry key that marks a state whose sandbox is in place.
+const char sandbox_key = 0;
+
+bool sandboxed(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&sandbox_key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    bool on = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    return on;
+}
+
+} // namespace
+
+int open_for_reading(lua_State* L, const std::string& name, std::string& why)
+{
+    int fd = -1;
+    if (!sandboxed(L)) {
+        fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } else {
+        auto place = locate(L, name, Access::read);
+        if (!place) {
+            why = "Access denied (read): " + name;
+            return -1;
+        }
+        fd = paths::open_beneath(place->root, place->rel, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    }
+    if (fd < 0) {
+        why = name + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = name + ": not a plain file";
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // Removing and renaming
@@ -614,6 +669,9 @@ void register_always(lua_State* L)
 
 bool install_sandbox(lua_State* L)
 {
+    lua_pushlightuserdata(L, const_cast<char*>(&sandbox_key));
+    lua_pushboolean(L, 1);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     wrap_field(L, "io", "open", guarded_open);
     wrap_field(L, "io", "lines", guarded_lines);
     wrap_field(L, "io", "input", guarded_input);

@@ -6,7 +6,18 @@
 
 #include "lua/lua.hpp"
 
+#include <string>
+
 namespace narvel::guard {
+
+// Compiles source text only and pushes the function (0), or pushes the
+// message (non-zero). The one loader behind narvel_compile and doencfile.
+int load_text(lua_State* L, const char* text, size_t len, const char* chunkname);
+
+// Opens `name` for reading as game code may (below the game, save and
+// runtime folders; anywhere under --standalone): a descriptor of a plain
+// file, or -1 with the message in `why`.
+int open_for_reading(lua_State* L, const std::string& name, std::string& why);
 
 // narvel_compile(text, chunkname [, env]) and the refusing os.exit; on every
 // state, sandbox or not.
