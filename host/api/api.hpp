@@ -19,6 +19,10 @@ void register_pixels(lua_State* L);
 void register_input(lua_State* L);
 void register_text_primitives(lua_State* L);
 
+// Pushes the game's render callback (narvel_render_callback) and answers
+// true; pushes nothing and answers false when it has none.
+bool push_render_callback(lua_State* L);
+
 // Every area above, then the globals DEBUG, LANG and STANDALONE.
 void register_all(lua_State* L);
 

@@ -335,6 +335,20 @@ NARVEL_LUA_FUNCTION(render_callback)
     return 0;
 }
 
+} // namespace
+
+bool push_render_callback(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&render_callback_key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isfunction(L, -1))
+        return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+namespace {
+
 template <int Dims>
 int noise(lua_State* L)
 {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -80,6 +81,11 @@ ParseOutcome parse_options(int argc, char** argv)
                   << "Run 'narvel --help' for the options.\n";
         return {std::nullopt, 2};
     }
+    // The window player runs in the game's folder: the files it is given
+    // are meant from where narvel was started.
+    for (std::string* file : {&options.screenshot, &options.commands})
+        if (!file->empty() && (*file)[0] != '/')
+            *file = (std::filesystem::current_path() / *file).string();
     return {options, 0};
 }
 

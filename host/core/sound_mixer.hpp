@@ -21,6 +21,14 @@ public:
     void free_all();
     bool loaded(const std::string& handle) const { return sounds_.count(handle) != 0; }
     size_t loaded_count() const { return sounds_.size(); }
+    // What a handle was loaded from (a file name), for a player that plays it.
+    std::optional<std::string> source(const std::string& handle) const
+    {
+        auto it = sounds_.find(handle);
+        if (it == sounds_.end())
+            return std::nullopt;
+        return it->second;
+    }
 
     // Carries out a sound text (core/sound_text.hpp); `channel` and `loops`
     // are the defaults for commands that give none.
