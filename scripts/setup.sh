@@ -8,8 +8,9 @@ PACKAGES=(
     libluajit-5.1-dev liblua5.4-dev liblua5.1-0-dev
     nlohmann-json3-dev libcli11-dev libedit-dev
     libstb-dev libfreetype-dev libchafa-dev libglib2.0-dev fonts-dejavu-core
+    libsdl2-dev libsdl2-mixer-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    hyperfine tmux python3
+    hyperfine tmux python3 xvfb xauth
     sox libsox-fmt-base
 )
 
