@@ -263,29 +263,32 @@ local function saved_value(name)
 	return v
 end
 
+-- Names as a save writes them (std.tables holds these too).
+local expr = std.global_expr
+
 -- A variable whose value is the table declared under its own name; any other
 -- (a number, an object, the table of another declaration) is written as a value.
 local function owns_table(name)
 	local v = current_value(name)
-	return is_plain(v) and std.tables[v] == name
+	return is_plain(v) and std.tables[v] == expr(name)
 end
 
 -- Tables are made empty first and then filled member by member, so a reference
 -- to any of them, the table itself included, finds the restored table.
 local function write_made_then_filled(fp, list)
 	for _, name in ipairs(list) do
-		if owns_table(name) then fp:write(name, " = {}\n") end
+		if owns_table(name) then fp:write(expr(name), " = {}\n") end
 	end
 	for _, name in ipairs(list) do
 		if owns_table(name) then
 			local t = current_value(name)
 			for _, k in ipairs(sorted_members(t)) do
-				std.save_var(t[k], fp, name .. std.varname(k))
+				std.save_var(t[k], fp, expr(name) .. std.varname(k))
 			end
 		end
 	end
 	for _, name in ipairs(list) do
-		if not owns_table(name) then std.save_var(saved_value(name), fp, name) end
+		if not owns_table(name) then std.save_var(saved_value(name), fp, expr(name)) end
 	end
 end
 
@@ -293,7 +296,7 @@ local function write_variable(fp, name, loops)
 	if loops[name] then
 		write_made_then_filled(fp, { name })
 	else
-		std.save_var(saved_value(name), fp, name)
+		std.save_var(saved_value(name), fp, expr(name))
 	end
 end
 
@@ -329,7 +332,10 @@ local function save_variables(fp)
 		deps[name], loops[name] = dependencies(name, names)
 		if next(deps[name]) then pending[name] = true end
 	end
-	std.tables = names
+	-- References to a declared table are written as the name that loads.
+	local refs = {}
+	for t, name in pairs(names) do refs[t] = expr(name) end
+	std.tables = refs
 	for _, name in ipairs(sorted(variables)) do
 		if not pending[name] then write_variable(fp, name, loops) end
 	end

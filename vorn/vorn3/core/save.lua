@@ -53,6 +53,16 @@ function std.varname(k, ...)
 	return "[" .. quote(tostring(k)) .. "]"
 end
 
+-- A global's name as a save writes it: one that is no identifier (a game
+-- reaches it only through _G) is written as _G["..."], so its line loads.
+function std.global_expr(name, ...)
+	if name == std then name = ... end
+	if type(name) == 'string' and name:find("^[%a_][%w_]*$") and not RESERVED[name] then
+		return name
+	end
+	return "_G" .. std.varname(name)
+end
+
 function std.deref_str(o, ...)
 	if o == std then o = ... end
 	local n = std.deref(o)
