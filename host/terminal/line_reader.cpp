@@ -196,7 +196,7 @@ void LineReader::on_line(char* line)
     std::free(line);
 }
 
-void LineReader::install()
+void LineReader::install(const std::string& initial)
 {
     if (installed_)
         return;
@@ -205,6 +205,12 @@ void LineReader::install()
     // A fresh editor, but the position of the last line is still set.
     rl_point = rl_end = 0;
     spare_ = false;
+    if (!initial.empty() && initial.size() < editor_first_buffer / 2) {
+        // The editor drew its empty line already: draw it again whole.
+        rl_insert_text(initial.c_str());
+        write_all("\r\x1b[K");
+        rl_forced_update_display();
+    }
 }
 
 void LineReader::read_key()
@@ -231,11 +237,11 @@ void LineReader::remove()
     installed_ = false;
 }
 
-ReadEvent LineReader::wait(int timeout_ms, bool remember)
+ReadEvent LineReader::wait(int timeout_ms, bool remember, const std::string& initial)
 {
     if (!editing_)
         return wait_plain(timeout_ms);
-    install();
+    install(initial);
     pending = Pending();
     while (!pending.done) {
         if (hangup) {

@@ -24,7 +24,9 @@ public:
     LineReader& operator=(const LineReader&) = delete;
 
     // Waits at most `timeout_ms` (forever when negative) for a whole line.
-    ReadEvent wait(int timeout_ms, bool remember = true);
+    // A fresh line starts out holding `initial` (where the line is edited
+    // here; otherwise the terminal starts it empty).
+    ReadEvent wait(int timeout_ms, bool remember = true, const std::string& initial = "");
 
     // Prints text (ending with a newline) above the prompt; the line being
     // typed is drawn again below it as it was.
@@ -40,7 +42,7 @@ public:
     static bool hung_up();
 
 private:
-    void install();
+    void install(const std::string& initial = "");
     void remove();
     static void on_line(char* line);
     ReadEvent wait_plain(int timeout_ms);

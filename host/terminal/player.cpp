@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 #include <unistd.h>
 
 namespace narvel::terminal {
@@ -131,8 +132,14 @@ int Player::run()
     if (!resumed && !quitting_)
         show_scene(first);
     while (!quitting_) {
-        ReadEvent e = reader_.wait(timeout_ms());
-        if (e.kind == ReadEvent::Kind::timeout)
+        std::optional<std::string> field = field_text();
+        if (field && !field_told_)
+            out(screen_.message("(typing into the field: edit its text and press Enter)", Tone::notice));
+        field_told_ = field.has_value();
+        ReadEvent e = reader_.wait(timeout_ms(), !field, field ? *field : std::string());
+        if (e.kind == ReadEvent::Kind::line && (field = field_text()))
+            type_into_field(*field, e.line);
+        else if (e.kind == ReadEvent::Kind::timeout)
             tick();
         else if (e.kind == ReadEvent::Kind::interrupt)
             out(screen_.message("(/quit or Ctrl-D leaves the game)", Tone::notice));
@@ -338,6 +345,54 @@ void Player::send_key(const std::string& name)
     }
     if (!noticed)
         out(screen_.message("The game took no notice of the key " + name + ".", Tone::notice));
+}
+
+std::optional<std::string> Player::field_text()
+{
+    CallResult r = session().query("get_text_input", {});
+    if (r.error || !r.value(0).is_string())
+        return std::nullopt;
+    return r.value(0).get<std::string>();
+}
+
+// The typed line becomes the field's text: its old text is deleted key by
+// key, the line typed in, and Return ends the editing. Only the last
+// answer is shown (each key's answer is a screen of its own). A host
+// command still works.
+void Player::type_into_field(const std::string& live, const std::string& line)
+{
+    if (transcript_.is_open())
+        transcript_ << "> " << line << "\n";
+    PlayerLine typed = read_player_line(line);
+    if (typed.kind == PlayerLine::Kind::host) {
+        handle_host_command(typed.name, typed.argument);
+        return;
+    }
+    std::vector<std::string> keys;
+    for (unsigned char c : live)
+        if ((c & 0xC0) != 0x80)
+            keys.push_back("backspace");
+    for (size_t i = 0; i < line.size();) {
+        size_t n = 1;
+        while (i + n < line.size() && (static_cast<unsigned char>(line[i + n]) & 0xC0) == 0x80)
+            ++n;
+        std::string c = line.substr(i, n);
+        keys.push_back(c == " " ? "space" : c);
+        i += n;
+    }
+    keys.push_back("return");
+    std::optional<Answer> last;
+    for (const std::string& key : keys) {
+        Answer a = session().input(json::array({"kbd", true, key}));
+        if (!a.errors.empty()) {
+            show(a);
+            continue;
+        }
+        if (a.ran())
+            last = std::move(a);
+    }
+    if (last)
+        show(*last);
 }
 
 void Player::transcript(const std::string& file)

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -49,6 +50,10 @@ private:
     bool autosave_allowed();
     void autosave_on_quit();
     void send_key(const std::string& name);
+    // The text of the game's field being edited, when one is: the line the
+    // player types then goes to the field, key by key.
+    std::optional<std::string> field_text();
+    void type_into_field(const std::string& live, const std::string& line);
     void transcript(const std::string& file);
     void help();
     void open_menu(const std::string& name);
@@ -63,6 +68,7 @@ private:
     LineReader reader_;
     std::ofstream transcript_;
     bool quitting_ = false;
+    bool field_told_ = false;
     long long timer_interval_ = 0;
     Clock::time_point next_tick_;
     // A timer handler that fails fails again every tick: each of its errors
