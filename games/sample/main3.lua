@@ -119,6 +119,7 @@ room {
 obj {
 	nam = 'lamp',
 	filled = false, -- fields that change during the game must be declared
+	lit = false,
 	dsc = function(s)
 		if s.filled then return 'The great {lamp} is full of oil.' end
 		return 'The great {lamp} is dry and cold.'
@@ -133,6 +134,7 @@ obj {
 		end
 		if what.nam == 'matches' then
 			if not s.filled then return 'The wick is dry. The lamp needs oil first.' end
+			s.lit = true
 			lifeoff 'storm'
 			-- Inside a handler the walk's text is printed into the handler's
 			-- own text, after what it printed so far.
@@ -165,7 +167,7 @@ dlg {
 		{ "What is your ship's name?", '"The Mary Rose, out of Dunmore."' },
 		-- `cond` shows a phrase only while it holds.
 		{ '#light', 'The light is on: steer by it!', '"We see it! Turning away!"',
-			cond = function() return std 'lamp'.filled end },
+			cond = function() return std 'lamp'.lit end },
 		-- `always` keeps a phrase after it was chosen; `walkout` leaves to the room we came from.
 		{ always = true, 'Over and out.', function() walkout() end },
 	},
@@ -208,8 +210,12 @@ obj {
 	dsc = 'A ginger {cat} watches you.',
 	act = 'The cat purrs and rubs against your legs.',
 	life = function(s)
-		-- The cat stays out of conversations and the final scene.
-		if closed 'hall' or here():type 'dlg' or here() == s:where() or here().nam == 'theend' then return end
+		-- The cat follows only a walk, and stays out of conversations and the
+		-- final scene.
+		if not player_moved() or closed 'hall' or here():type 'dlg' or here() == s:where()
+			or here().nam == 'theend' then
+			return
+		end
 		place(s, here())
 		return 'The cat pads after you.'
 	end,
