@@ -228,6 +228,16 @@ local function vars_ini()
 	end
 end
 
+-- The names of the declared globals, in the order they were declared (the
+-- debugger lists them).
+function vorn.declared_globals()
+	local out = {}
+	for i, n in ipairs(global_names) do
+		out[i] = n
+	end
+	return out
+end
+
 vorn.objects.vars = function()
 	return vorn.obj { nam = "vars", system_type = true, ini = vars_ini }
 end
