@@ -5,11 +5,18 @@
 # (with input from a pipe, where nobody can pick, the tutorial starts).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
+# Only what playing needs; scripts/test.sh installs the rest.
+"$root/scripts/setup.sh" play
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 echo "Building narvel..." >&2
-if ! "$root/scripts/build.sh" luajit >"$log" 2>&1; then
+# The tests are built too when their packages are there (scripts/test.sh).
+tests=OFF
+if dpkg-query -W -f='${Status}' libgtest-dev 2>/dev/null | grep -q "install ok installed" \
+    && dpkg-query -W -f='${Status}' python3 2>/dev/null | grep -q "install ok installed"; then
+    tests=ON
+fi
+if ! NARVEL_TESTS="$tests" "$root/scripts/build.sh" luajit >"$log" 2>&1; then
     cat "$log" >&2
     exit 1
 fi
