@@ -8,6 +8,7 @@
 --   act_count(o [, n])   the count of o (an object or its name), then set to n
 local vorn = vorn
 local type, select, tonumber = type, select, tonumber
+local common = require "input_common"
 
 if not vorn.api_atleast(1, 6, 3) then
 	vorn.err("Counters module can not run with api version < 1.6.3")
@@ -27,7 +28,7 @@ end
 local EVENTS = { act = "onact", use = "onuse", inv = "oninv", walk = "onwalk" }
 
 for kind, event in pairs(EVENTS) do
-	game[event] = vorn.hook(game[event], function(previous, self, what, ...)
+	common.keep_wrapped(event, function(previous, self, what, ...)
 		bump(game, kind)
 		bump(vorn.ref(what) or what, kind)
 		return previous(self, what, ...)

@@ -4,10 +4,14 @@
 -- answers through the game's `action`, which every word that names nothing
 -- in the room reaches; the handler of the room, else of the game.
 local vorn = vorn
-local type, tostring, tonumber, select, rawget = type, tostring, tonumber, select, rawget
+local type, tostring, tonumber, select, rawget, next = type, tostring, tonumber, select, rawget, next
 local floor = math.floor
 
 local common = {}
+
+local function pack(...)
+	return { n = select("#", ...), ... }
+end
 
 -- Whole numbers as digits on every Lua (5.4 would write 10.0).
 function common.text(v)
@@ -56,16 +60,56 @@ function common.on_input(name, handle)
 	end)
 end
 
--- Answers the command `word` (which names nothing in any room, so it ends
--- up in the game's `action`) with react(...), the command's values; every
--- other word goes to the `action` that was there before.
-function common.on_word(word, react)
-	game.action = vorn.hook(game.action, function(previous, self, w, ...)
-		if w == word then
-			return react(...)
+-- Keeps `member` of the game wrapped by f(previous, self, ...), also when
+-- the game sets that member anew after the module was loaded (in its main
+-- file or its init): before every command the wrapper is put back around
+-- whatever the member holds then. A wrapper reached again through its own
+-- previous handler (a game that wrapped it in turn) passes the call on.
+function common.keep_wrapped(member, f)
+	local installed
+	local active = false
+	local unpack = vorn.unpack
+	local function run(previous, ...)
+		if active then
+			return previous(...)
 		end
-		return previous(self, w, ...)
+		active = true
+		local r = pack(vorn.pcall(f, previous, ...))
+		active = false
+		if not r[1] then
+			error(r[2], 0)
+		end
+		return unpack(r, 2, r.n)
+	end
+	local function install()
+		if type(game) ~= "table" or (installed ~= nil and game[member] == installed) then
+			return
+		end
+		installed = vorn.hook(game[member], run)
+		game[member] = installed
+	end
+	install()
+	vorn.module_cmd(function()
+		install()
 	end)
+end
+
+-- The command words of the modules: each names nothing in any room, so it
+-- ends up in the game's `action`, where react(...) answers it with the
+-- command's values; every other word goes to the game's own `action`.
+local words = {}
+
+function common.on_word(word, react)
+	if next(words) == nil then
+		common.keep_wrapped("action", function(previous, self, w, ...)
+			local f = words[w]
+			if f then
+				return f(...)
+			end
+			return previous(self, w, ...)
+		end)
+	end
+	words[word] = react
 end
 
 -- The object whose handler `name` answers an event: the current room when
