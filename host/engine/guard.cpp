@@ -262,11 +262,31 @@ int call_on_descriptor(lua_State* L, int fd, int first, const char* mode)
     return lua_gettop(L) - top;
 }
 
+// What the C++ side decided about a name; plain data, so that raising a
+// Lua error afterwards (a longjmp on some Luas) skips no destructor.
+struct Decision {
+    bool denied = false;
+    int fd = -1;
+    int error_number = 0;
+};
+
+Decision decide(lua_State* L, const char* name, size_t len, const char* mode, Access access)
+{
+    Decision d;
+    auto place = locate(L, std::string(name, len), access);
+    if (!place) {
+        d.denied = true;
+        return d;
+    }
+    d.fd = open_place(*place, mode);
+    if (d.fd < 0)
+        d.error_number = errno;
+    return d;
+}
+
 int guarded_file(lua_State* L, Kind kind)
 {
-    std::string name;
-    bool named = name_at(L, 1, name);
-    if (!named) {
+    if (lua_type(L, 1) != LUA_TSTRING && lua_type(L, 1) != LUA_TNUMBER) {
         if (kind == Kind::open)
             luaL_checkstring(L, 1);
         // A handle or nothing: the language's own function answers.
@@ -276,50 +296,42 @@ int guarded_file(lua_State* L, Kind kind)
         lua_call(L, top, LUA_MULTRET);
         return lua_gettop(L);
     }
-    std::string mode = "r";
+    char mode[4] = "r";
     if (kind == Kind::output)
-        mode = "w";
+        std::strcpy(mode, "w");
     if (kind == Kind::open && !lua_isnoneornil(L, 2)) {
-        size_t len = 0;
-        const char* m = luaL_checklstring(L, 2, &len);
-        auto checked = checked_mode(std::string(m, len));
-        if (!checked)
+        size_t mlen = 0;
+        const char* m = luaL_checklstring(L, 2, &mlen);
+        bool valid = false;
+        {
+            auto checked = checked_mode(std::string(m, mlen));
+            if (checked) {
+                valid = true;
+                std::strncpy(mode, checked->c_str(), sizeof mode - 1);
+            }
+        }
+        if (!valid)
             return luaL_argerror(L, 2, "invalid mode");
-        mode = *checked;
     }
+    size_t len = 0;
+    const char* name = lua_tolstring(L, 1, &len);
     Access access = mode_writes(mode) ? Access::write : Access::read;
-    auto place = locate(L, name, access);
-    if (!place) {
+    Decision d = decide(L, name, len, mode, access);
+    if (d.denied) {
         const char* what = kind == Kind::output ? "output" : access == Access::write ? "write" : "read";
         push_denial(L, what, 1);
         return lua_error(L);
     }
-    int fd = open_place(*place, mode);
-    if (fd < 0) {
-        int error_number = errno;
+    if (d.fd < 0) {
         if (kind == Kind::open)
-            return push_failure(L, 1, error_number);
-        lua_pushvalue(L, 1);
-        lua_tostring(L, -1);
-        return luaL_error(L, "%s: %s", lua_tostring(L, -1), std::strerror(error_number));
+            return push_failure(L, 1, d.error_number);
+        return luaL_error(L, "%s: %s", lua_tostring(L, 1), std::strerror(d.error_number));
     }
-    place.reset();
-    name.clear();
-    name.shrink_to_fit();
-    mode.shrink_to_fit();
-    switch (kind) {
-    case Kind::open: {
-        char m[4] = {0};
-        std::strncpy(m, mode.c_str(), 3);
-        std::string().swap(mode);
-        return call_on_descriptor(L, fd, 1, m);
-    }
-    case Kind::lines:
-        return call_on_descriptor(L, fd, 1, nullptr);
-    default:
+    if (kind == Kind::open)
+        return call_on_descriptor(L, d.fd, 1, mode);
+    if (kind != Kind::lines)
         lua_settop(L, 1);
-        return call_on_descriptor(L, fd, 1, nullptr);
-    }
+    return call_on_descriptor(L, d.fd, 1, nullptr);
 }
 
 int guarded_open(lua_State* L) { return guarded_file(L, Kind::open); }
@@ -378,9 +390,9 @@ namespace {
 
 int guarded_remove(lua_State* L)
 {
+    luaL_checkstring(L, 1);
     std::string name;
-    if (!name_at(L, 1, name))
-        luaL_checkstring(L, 1);
+    name_at(L, 1, name);
     int result;
     int error_number = 0;
     {
@@ -405,11 +417,11 @@ int guarded_remove(lua_State* L)
 
 int guarded_rename(lua_State* L)
 {
+    luaL_checkstring(L, 1);
+    luaL_checkstring(L, 2);
     std::string old_name, new_name;
-    if (!name_at(L, 1, old_name))
-        luaL_checkstring(L, 1);
-    if (!name_at(L, 2, new_name))
-        luaL_checkstring(L, 2);
+    name_at(L, 1, old_name);
+    name_at(L, 2, new_name);
     int result;
     int error_number = 0;
     {

@@ -320,6 +320,12 @@ ATTACKS = [
     ('return io.open("$SAVES/m.txt", "")', "error: invalid mode"),
     ('local f = io.open("$SAVES/m.txt", "w+b"); f:write("m"); f:close(); '
      'return io.open("$SAVES/m.txt", "rb+"):read("*a")', "ok: m"),
+    # the pixel buffers' finalizer is the host's: with the game's, buffers would never be
+    # freed and game code would run inside the collector
+    ('getmetatable(narvel_sprite_pixels(1, 1)).__gc = function() end', "error: the finalizer of pixel buffers is the host's"),
+    ('local mt = getmetatable(narvel_sprite_pixels(1, 1)); rawset(mt, "__gc", function() while true do end end); '
+     'for i = 1, 50 do narvel_sprite_pixels(10, 10) end; collectgarbage(); collectgarbage(); '
+     'return type(mt.__gc)', "ok: function"),
     # the game cannot end narvel
     ('return os.exit(3)', "error: os.exit: a game cannot end narvel"),
     ('return os.exit(true, true)', "error: os.exit: a game cannot end narvel"),
