@@ -106,6 +106,12 @@ Theme read_theme(const ThemeVars& vars)
     t.menu_button = text(vars, "menu.gfx.button");
     t.menu_button_x = number(vars, "menu.button.x", t.screen_w - 24);
     t.menu_button_y = number(vars, "menu.button.y", t.screen_h - 24);
+    // A theme for a smaller screen that keeps the button's place of the
+    // default one would leave the menu out of reach: it goes to the corner.
+    if (t.menu_button_x < 0 || t.menu_button_x > t.screen_w - 8)
+        t.menu_button_x = t.screen_w - 24;
+    if (t.menu_button_y < 0 || t.menu_button_y > t.screen_h - 8)
+        t.menu_button_y = t.screen_h - 24;
 
     t.click_sound = text(vars, "snd.click");
     return t;
