@@ -119,12 +119,23 @@ local driver = {}
 
 -- Loads the runtime and the game in the order the runtime expects, then
 -- answers the first "look".
+-- The game's main file, compiled ahead of the start, so that a host can tell
+-- a game that cannot run at all (it does not compile) from one that fails
+-- while it runs; the start then runs this chunk.
+local main_chunk
+
+function driver.compile_main()
+	main_chunk = load_text_file(config.main)
+end
+
 function driver.start()
 	set_search_path()
 	load_runtime()
 	local vorn = global("vorn")
 	vorn:init()
-	run_file(config.main)
+	local chunk = main_chunk or load_text_file(config.main)
+	main_chunk = nil
+	chunk()
 	init_world[config.generation](vorn)
 	return driver.cmd("look")
 end

@@ -75,6 +75,10 @@ Answer Session::start()
         return answer;
     }
     started_ = true;
+    CallResult compiled = engine_.call("compile_main");
+    answer.cannot_run = compiled.error.has_value();
+    // Started all the same: the runtime reports the fault as it always has,
+    // and the terminal player leaves the author at the screen.
     take_call(answer, engine_.call("start"));
     return answer;
 }

@@ -22,6 +22,9 @@ struct Answer {
     // The commands of the status' sound worth telling a player: stops when
     // nothing was played since the last stop of every channel are left out.
     std::string sound_heard;
+    // Set by the start when the game's main file does not compile: the game
+    // cannot run, and a front-end that serves no author at a screen ends.
+    bool cannot_run = false;
 
     bool ran() const { return !cmd.is_null(); }
     std::string error_text() const;

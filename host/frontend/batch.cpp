@@ -28,7 +28,12 @@ public:
 
     int run()
     {
-        show(game_.session().start());
+        Answer first = game_.session().start();
+        show(first);
+        if (first.cannot_run) {
+            game_.finish();
+            return 1;
+        }
         // At a terminal (until a terminal player is built in) the prompt
         // comes before the typing; in a log the command is echoed.
         bool interactive = isatty(STDIN_FILENO);

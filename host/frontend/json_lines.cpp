@@ -169,7 +169,12 @@ int run_json_lines(FrontendContext& ctx)
 {
     ProtocolStream protocol;
     RestartableSession game(ctx.session);
-    protocol.write(JsonLines::start(game.session()));
+    Answer first = game.session().start();
+    protocol.write(answer_line(first));
+    if (first.cannot_run) {
+        game.finish();
+        return 1;
+    }
     std::string line;
     while (protocol.read(line))
         protocol.write(JsonLines::handle(game, line));

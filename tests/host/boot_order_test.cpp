@@ -79,11 +79,12 @@ TEST(BootOrder, MainFileRunsAsSourceTextOnly)
         std::string main;
         std::string text_or_error;
         bool runs;
+        int exit_code; // 1: the main file is no source text, the game cannot run
     };
     std::vector<Case> cases = {
-        {bytecode_of(step), "precompiled", false},
-        {"#!/usr/bin/env narvel\n" + step + "error('line three')\n", ":3: line three", false},
-        {"\xEF\xBB\xBF" + step, "core,init,main", true},
+        {bytecode_of(step), "precompiled", false, 1},
+        {"#!/usr/bin/env narvel\n" + step + "error('line three')\n", ":3: line three", false, 0},
+        {"\xEF\xBB\xBF" + step, "core,init,main", true, 0},
     };
     for (const char* generation : {"vorn3", "vorn2"}) {
         bool v3 = std::string(generation) == "vorn3";
@@ -93,7 +94,7 @@ TEST(BootOrder, MainFileRunsAsSourceTextOnly)
             root.write(std::string("game/") + (v3 ? "main3.lua" : "main.lua"), c.main);
             RunResult r = run_narvel({"--json", "--vorn", root.path() + "/vorn", "--savedir",
                                       root.path() + "/s", root.path() + "/game"});
-            ASSERT_EQ(r.exit_code, 0) << r.err;
+            ASSERT_EQ(r.exit_code, c.exit_code) << r.err;
             json first = r.lines().at(0);
             if (c.runs) {
                 EXPECT_EQ(first["text"].get<std::string>().substr(0, c.text_or_error.size()), c.text_or_error)

@@ -182,13 +182,15 @@ TEST_F(JsonDriver, SeedMakesRunsRepeatable)
     EXPECT_NE(a[1]["text"].dump() + a[2]["text"].dump(), c[1]["text"].dump() + c[2]["text"].dump());
 }
 
+// A main file that does not compile: the game cannot run, so after the
+// first line that reports it the driver ends with exit status 1.
 TEST_F(JsonDriver, ErrorInMainFileIsReportedOnTheFirstLine)
 {
     root_.write("game/main3.lua", "x = = 1\n");
     RunResult r = run("look\n");
-    ASSERT_EQ(r.exit_code, 0);
+    ASSERT_EQ(r.exit_code, 1);
     auto lines = r.lines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 1u);
     ASSERT_TRUE(lines[0].contains("error"));
     EXPECT_NE(lines[0]["error"].get<std::string>().find("main3.lua:1"), std::string::npos);
 }

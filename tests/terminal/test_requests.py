@@ -58,8 +58,12 @@ def test_stopping_sound_is_said_in_words():
     with TmuxPlayer(NARVEL, os.path.join(GAMES, "jukebox"), options=["--noautosave"]) as t:
         t.wait_for(r"A jukebox\[1\]")
         t.step("ding", r"^♪ sound: ding\.ogg$")
-        t.step("hush", r"^♪ sound: stopped$")
         t.step("hush2", r"^♪ sound: channel 2 stopped, fading out over 500 ms$")
+        t.step("hush", r"^♪ sound: stopped$")
+        # Nothing played since: a stop is no news.
+        at = t.mark()
+        t.step("hush", r"Hush\.")
+        assert "♪ sound" not in t.screen()[at:], t.screen()
         assert "@" not in t.screen(), t.screen()
 
 
