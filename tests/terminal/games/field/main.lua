@@ -1,0 +1,31 @@
+-- $Name:The Guest Book$
+-- A vorn2 game with text fields: act on a field to type into it. The
+-- clock, once started, ticks twice and stops.
+narvel_version "1.6.3"
+require "input"
+require "timer"
+main = room {
+	nam = "Lobby",
+	dsc = "A guest book lies open.",
+	obj = { "guest", "city", "clock" },
+	inp_enter = function(s)
+		return "The book now reads: " .. guest:text() .. " of " .. city:text() .. "."
+	end,
+	timer = function(s)
+		s._ticks = (s._ticks or 0) + 1
+		if s._ticks >= 2 then
+			timer:stop()
+		end
+		return "The clock ticks (" .. s._ticks .. ")."
+	end,
+}
+guest = inp("guest", "{Name}: ", "Bob")
+city = inp("city", "{City}: ")
+clock = obj {
+	nam = "clock",
+	dsc = "A {Clock} on the wall.",
+	act = function()
+		timer:set(400)
+		return "The clock starts."
+	end,
+}
