@@ -27,7 +27,7 @@ bool windows_available()
     return display && *display;
 }
 
-WindowGame::WindowGame(const std::map<std::string, std::string>& files, const std::string& copy)
+WindowGame::WindowGame(const Files& files, const std::string& copy)
 {
     root_.mkdir("game");
     root_.mkdir("saves");

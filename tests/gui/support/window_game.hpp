@@ -26,12 +26,15 @@ namespace narvel::test {
 // with the reason otherwise.
 bool windows_available();
 
+using gui::Area;
+using Files = std::map<std::string, std::string>;
+
 class WindowGame {
 public:
     // `files` are written into a fresh game folder: "main3.lua" makes a vorn3
     // game, "main.lua" a vorn2 one. `copy` is a folder of the repository
     // copied in first (such as "games/sample").
-    explicit WindowGame(const std::map<std::string, std::string>& files, const std::string& copy = "");
+    explicit WindowGame(const Files& files, const std::string& copy = "");
     ~WindowGame();
 
     // Starts the game in its window; fails the test when it cannot.

@@ -1,0 +1,142 @@
+// Clicks in the window: a click on a link runs its command (a thing, a way);
+// a use is a click on a thing of the inventory, then on its target (or on
+// itself again); the link under the pointer shows the active colour; a click
+// beside the links does nothing. Both generations.
+#include "../support/window_game.hpp"
+
+#include <SDL.h>
+
+namespace narvel::test {
+namespace {
+
+const std::string vorn3_game = R"LUA(
+require "theme"
+theme.set("win.col.link", "#0000ff"); theme.set("win.col.alink", "#ff0000")
+room { nam = "main", title = "Before", dsc = "A {door|door} and a {button|button}.", obj = { "door", "button" }, way = { "yard" } }
+obj { nam = "door", act = "A plain door." }
+obj { nam = "button", act = function() walk "after" end }
+obj { nam = "key", disp = "key", inv = "The key is rusty.",
+	use = function(s, w) if w.nam == "door" then return "The door opens." end end }
+room { nam = "after", title = "After", dsc = "The button was pressed." }
+room { nam = "yard", disp = "Yard", title = "The yard", dsc = "A yard." }
+function init() take "key" end
+)LUA";
+
+const std::string vorn2_game = R"LUA(narvel_version "1.6.3"
+main = room { nam = "Lane", dsc = "A lane.", obj = { "gate" }, way = { "yard" } }
+gate = obj { nam = "gate", dsc = "A {gate} creaks.", act = "It is shut." }
+knife = obj { nam = "knife", inv = "A sharp knife.",
+	use = function(s, w) if w == gate then return "You pry the gate open." end end }
+yard = room { nam = "Yard", dsc = "A muddy yard." }
+function init() take(knife) end
+)LUA";
+
+struct ClickCase {
+    std::string name;
+    std::string file, source;
+    std::vector<std::string> clicks;
+    std::string expect_text;  // in the scene text after the clicks
+    std::string expect_title; // in the title, when given
+};
+
+class LinkClicks : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(LinkClicks, RunTheirCommands)
+{
+    if (!windows_available())
+        GTEST_SKIP() << "no display";
+    const ClickCase& c = GetParam();
+    WindowGame game(Files{{c.file, c.source}});
+    ASSERT_TRUE(game.open());
+    for (const auto& text : c.clicks)
+        ASSERT_TRUE(game.click(text)) << "no link \"" << text << "\" on the screen: " << game.scene_text();
+    EXPECT_NE(game.scene_text().find(c.expect_text), std::string::npos) << game.scene_text();
+    if (!c.expect_title.empty())
+        EXPECT_NE(game.player().content().title.find(c.expect_title), std::string::npos)
+            << game.player().content().title;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkClicks,
+    ::testing::Values(
+        ClickCase{"thing_walks", "main3.lua", vorn3_game, {"button"}, "The button was pressed.", "After"},
+        ClickCase{"thing_acts", "main3.lua", vorn3_game, {"door"}, "A plain door.", "Before"},
+        ClickCase{"way", "main3.lua", vorn3_game, {"Yard"}, "A yard.", "The yard"},
+        ClickCase{"use_on_target", "main3.lua", vorn3_game, {"key", "door"}, "The door opens.", ""},
+        ClickCase{"use_on_itself", "main3.lua", vorn3_game, {"key", "key"}, "The key is rusty.", ""},
+        ClickCase{"vorn2_thing", "main.lua", vorn2_game, {"gate"}, "It is shut.", ""},
+        ClickCase{"vorn2_way", "main.lua", vorn2_game, {"Yard"}, "A muddy yard.", "Yard"},
+        ClickCase{"vorn2_use_on_target", "main.lua", vorn2_game, {"knife", "gate"}, "You pry the gate open.", ""},
+        ClickCase{"vorn2_use_on_itself", "main.lua", vorn2_game, {"knife", "knife"}, "A sharp knife.", ""}),
+    [](const auto& info) { return info.param.name; });
+
+// Pixels of the box that are clearly of the colour's hue (pure red or blue;
+// the edges of letters are mixed with the background).
+int count_colour(const PixelBuffer& p, Area a, Rgba c)
+{
+    int n = 0;
+    for (int y = a.y; y < a.y + a.h; ++y)
+        for (int x = a.x; x < a.x + a.w; ++x) {
+            Rgba q = p.get(x, y);
+            int main = c.b == 255 ? q.b : q.r;
+            int others = c.b == 255 ? std::max(q.r, q.g) : std::max(q.g, q.b);
+            n += main - others > 80;
+        }
+    return n;
+}
+
+TEST(LinkClicksLook, ActiveColourUnderThePointerAndForTheChosenThing)
+{
+    if (!windows_available())
+        GTEST_SKIP() << "no display";
+    WindowGame game(Files{{"main3.lua", vorn3_game}});
+    ASSERT_TRUE(game.open());
+    auto door = game.player().link_box("door");
+    ASSERT_TRUE(door);
+    Rgba blue{0, 0, 255, 255}, red{255, 0, 0, 255};
+    auto before = game.player().frame();
+    ASSERT_TRUE(before);
+    EXPECT_GT(count_colour(*before, *door, blue), 5);
+    EXPECT_EQ(count_colour(*before, *door, red), 0);
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = door->x + door->w / 2;
+    motion.motion.y = door->y + door->h / 2;
+    SDL_PushEvent(&motion);
+    game.settle();
+    auto hovered = game.player().frame();
+    EXPECT_GT(count_colour(*hovered, *door, red), 5);
+    EXPECT_EQ(count_colour(*hovered, *door, blue), 0);
+
+    // The key picked for a use stays active while the pointer goes on.
+    auto key = game.player().link_box("key");
+    ASSERT_TRUE(key);
+    game.click("key");
+    game.click_at(2, 2); // a click on nothing unpicks it
+    auto after = game.player().frame();
+    EXPECT_EQ(count_colour(*after, *key, red), 0) << "a click beside the links drops the chosen thing";
+    game.click("key");
+    motion.motion.x = 1;
+    motion.motion.y = 1;
+    SDL_PushEvent(&motion);
+    game.settle();
+    auto chosen = game.player().frame();
+    EXPECT_GT(count_colour(*chosen, *key, red), 5);
+}
+
+TEST(LinkClicksMiss, ClickBesideTheLinksRunsNothing)
+{
+    if (!windows_available())
+        GTEST_SKIP() << "no display";
+    WindowGame game(Files{{"main3.lua", vorn3_game}});
+    ASSERT_TRUE(game.open());
+    std::string before = game.scene_text();
+    auto door = game.player().link_box("door");
+    ASSERT_TRUE(door);
+    game.click_at(door->x + door->w / 2, door->y + door->h * 6); // below the text
+    EXPECT_EQ(game.scene_text(), before);
+}
+
+} // namespace
+} // namespace narvel::test
