@@ -81,7 +81,9 @@ std::optional<std::string> prepare_host(HostContext& host, const Options& o, con
     if (auto real = paths::real_path(f.themes))
         f.themes = *real;
     std::string save = o.savedir.empty() ? locations::default_save_dir(game_dir) : o.savedir;
-    if (auto error = make_save_dir(save))
+    // The players go on without saving when the folder cannot be made (and
+    // say so); a front-end of the protocol is told at once.
+    if (auto error = make_save_dir(save); error && o.json)
         return error;
     f.save = paths::strip_trailing_slash(paths::real_path(save).value_or(save));
 

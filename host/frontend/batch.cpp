@@ -7,9 +7,13 @@
 // restarts the game.
 // Errors, and whatever the runtime prints, go to stderr; at the end of the
 // input the game's world is ended, so that its done hooks run.
+// "act", "go" and "use" take the names of links as the text shows them;
+// "save NAME" and "load NAME" use the save folder. Nothing of the game's
+// reaches the output but visible characters.
 #include "engine/restartable.hpp"
 #include "frontend/frontend.hpp"
 #include "render/plain.hpp"
+#include "terminal/saves.hpp"
 
 #include <iostream>
 #include <unistd.h>
@@ -17,6 +21,29 @@
 namespace narvel {
 
 namespace {
+
+// The longest line taken; a longer one is refused whole.
+constexpr size_t max_line_bytes = 64 * 1024;
+
+const char* help_text =
+    "A line is a command for the game. A link's number acts on it, as a click would: 3\n"
+    "Two numbers use one thing on another: 3 5 (or: 3 on 5, use 3 5).\n"
+    "act, go and use take the names the text shows: act seaweed, go Hall, use key on door.\n"
+    "save NAME and load NAME save into the save folder and load from there.\n";
+
+bool starts_with_word(const std::string& line, const std::string& word)
+{
+    return line.size() > word.size() && line.compare(0, word.size(), word) == 0
+        && (line[word.size()] == ' ' || line[word.size()] == '\t');
+}
+
+std::string trimmed(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return "";
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
 
 class BatchPlayer {
 public:
@@ -38,20 +65,108 @@ public:
         // comes before the typing; in a log the command is echoed.
         bool interactive = isatty(STDIN_FILENO);
         std::string line;
-        while (prompt(interactive), std::getline(std::cin, line)) {
+        while (prompt(interactive), read_line(line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
+            if (line.size() > max_line_bytes) {
+                if (!interactive)
+                    std::cout << "> " << markup::visible_text(line.substr(0, 60)) << "...\n";
+                say("That line is too long (more than " + std::to_string(max_line_bytes / 1024)
+                    + " KiB); it was not sent to the game.");
+                continue;
+            }
             if (!interactive)
-                std::cout << "> " << line << "\n";
-            auto clicked = links_.command_for(line);
-            show(game_.session().command(clicked ? *clicked : line));
+                std::cout << "> " << markup::visible_text(line) << "\n";
+            handle(line);
         }
         for (const auto& error : game_.finish())
-            std::cerr << "error: " << error << std::endl;
+            std::cerr << "error: " << markup::visible_text(error) << std::endl;
         return 0;
     }
 
 private:
+    // std::getline, but a line past the limit is not kept whole: only its
+    // first bytes, enough to tell it is too long.
+    static bool read_line(std::string& line)
+    {
+        line.clear();
+        std::streambuf* in = std::cin.rdbuf();
+        bool any = false;
+        for (int c = in->sbumpc(); c != std::char_traits<char>::eof(); c = in->sbumpc()) {
+            any = true;
+            if (c == '\n')
+                return true;
+            if (line.size() <= max_line_bytes)
+                line.push_back(static_cast<char>(c));
+        }
+        return any;
+    }
+
+    void say(const std::string& text)
+    {
+        std::cout << text << "\n" << std::flush;
+    }
+
+    void handle(const std::string& line)
+    {
+        std::string command = trimmed(line);
+        if (command.size() > 1 && command[0] == '/' && std::isalpha(static_cast<unsigned char>(command[1]))) {
+            std::string name = command.substr(1, command.find_first_of(" \t") - 1);
+            if (name == "help")
+                std::cout << help_text << std::flush;
+            else
+                say("There is no command /" + name + " in batch mode (the / commands are the terminal "
+                    "player's); /help lists what works here.");
+            return;
+        }
+        if (starts_with_word(command, "save") || starts_with_word(command, "load")) {
+            save_or_load(command.substr(0, 4), trimmed(command.substr(4)));
+            return;
+        }
+        markup::TypedLinks typed = links_.read(line, game_.session().generation() == Generation::vorn2);
+        if (!typed.problem.empty()) {
+            say(typed.problem);
+            return;
+        }
+        Answer a = game_.session().command(typed.command ? *typed.command : line);
+        show(a);
+        bool unanswered = a.ran() && a.flag.is_boolean() && !a.flag.get<bool>() && !a.text.is_string()
+            && a.errors.empty();
+        if (!typed.command && unanswered && !hinted_) {
+            hinted_ = true;
+            say("(The game did not take that. Type a link's number, or act, go or use and a name in the text; "
+                "/help lists the rest.)");
+        }
+    }
+
+    // A plain name is a save in the save folder, never a file beside the
+    // game; a full path is the game's business (its sandbox decides).
+    void save_or_load(const std::string& word, const std::string& name)
+    {
+        std::string path = name;
+        if (name.empty() || name[0] != '/') {
+            if (std::string problem = terminal::slot_problem(name); !problem.empty()) {
+                say(problem);
+                return;
+            }
+            path = terminal::slot_path(game_.session().engine().host().folders.save, name);
+        }
+        if (word == "load" && !terminal::file_exists(path)) {
+            say("There is no saved game \"" + name + "\".");
+            return;
+        }
+        Answer a = game_.session().command(word + " " + path);
+        if (word == "save") {
+            report(a);
+            if (a.errors.empty())
+                say("Saved as \"" + name + "\".");
+            return;
+        }
+        show(a, true);
+        if (a.errors.empty())
+            say("Loaded \"" + name + "\".");
+    }
+
     static void prompt(bool interactive)
     {
         if (interactive)
@@ -62,7 +177,7 @@ private:
     {
         if (!value.is_string())
             return "";
-        std::string text = markup::render_plain(value.get<std::string>(), links_);
+        std::string text = markup::visible_text(markup::render_plain(value.get<std::string>(), links_));
         while (!text.empty() && text.back() == '\n')
             text.pop_back();
         return text;
@@ -77,9 +192,19 @@ private:
             std::cout << label << text << "\n";
     }
 
-    void show(const Answer& answer)
+    // The warnings and the error of an answer, on stderr.
+    static void report(const Answer& answer)
     {
-        bool new_screen = answer.flag.is_boolean() && answer.flag.get<bool>();
+        for (const auto& warning : answer.warnings)
+            std::cerr << "warning: " << markup::visible_text(warning) << "\n";
+        if (!answer.errors.empty())
+            std::cerr << "error: " << markup::visible_text(answer.error_text()) << std::endl;
+    }
+
+    // `whole`: a load, whose screen is a new one whatever its flag says.
+    void show(const Answer& answer, bool whole = false)
+    {
+        bool new_screen = (answer.flag.is_boolean() && answer.flag.get<bool>()) || (whole && answer.errors.empty());
         if (new_screen) {
             links_.clear();
             std::string title = plain(answer.status.value("title", json(nullptr)));
@@ -87,7 +212,7 @@ private:
                 std::cout << "== " << title << " ==\n";
             json pic = answer.status.value("picture", json(nullptr));
             if (pic.is_string())
-                std::cout << "[picture: " << pic.get<std::string>() << "]\n";
+                std::cout << "[picture: " << markup::visible_text(pic.get<std::string>()) << "]\n";
         }
         std::string text = plain(answer.text);
         if (!text.empty())
@@ -98,10 +223,7 @@ private:
         }
         requests(answer);
         std::cout << std::flush;
-        for (const auto& warning : answer.warnings)
-            std::cerr << "warning: " << warning << "\n";
-        if (!answer.errors.empty())
-            std::cerr << "error: " << answer.error_text() << std::endl;
+        report(answer);
         if (answer.status.value("restart", json(nullptr)) == json(true)) {
             std::cout << "[restart]\n";
             show(game_.restart());
@@ -112,7 +234,7 @@ private:
     static void note(const char* what, const json& value)
     {
         if (value.is_string())
-            std::cout << "[" << what << ": " << value.get<std::string>() << "]\n";
+            std::cout << "[" << what << ": " << markup::visible_text(value.get<std::string>()) << "]\n";
     }
 
     // The music stays set from answer to answer: it is noted when it changes.
@@ -141,6 +263,7 @@ private:
     RestartableSession game_;
     markup::LinkTable links_;
     std::string shown_music_;
+    bool hinted_ = false;
 };
 
 int run_batch(FrontendContext& ctx)

@@ -9,20 +9,53 @@
 
 namespace narvel::markup {
 
+// What a typed line means for the links on the screen: the command to send
+// (`command`), a message for the player when the line names links that are
+// not there or cannot be used so (`problem`), or neither when the line is
+// none of the link forms and goes to the game as typed.
+struct TypedLinks {
+    std::optional<std::string> command;
+    std::string problem;
+};
+
 class LinkTable {
 public:
     // The number of a link target; a target shown again keeps its number.
-    int number(const std::string& target);
+    // `text` is what the screen shows for it (the first one shown counts).
+    int number(const std::string& target, const std::string& text = "");
     std::optional<std::string> target(int number) const;
-    void clear() { targets_.clear(); }
+    void clear()
+    {
+        targets_.clear();
+        texts_.clear();
+    }
     size_t size() const { return targets_.size(); }
+    // The shown texts of the links, for completion.
+    const std::vector<std::string>& texts() const { return texts_; }
 
     // The command for a typed "N", "N M" or "N on M"; nullopt when `typed`
     // is not that or names a number that is not shown.
     std::optional<std::string> command_for(const std::string& typed) const;
 
+    // Reads "N", "N M", "N on M", and "act X", "go X", "use X", "use X Y",
+    // "use X on Y", "use X,Y", where X and Y are link numbers or names the
+    // screen shows (in any case, or a prefix of one name only). `legacy`:
+    // the targets are the vorn2 runtime's, where a thing's link is a bare
+    // number. A line of a command word whose names are not on the screen is
+    // left to the game (it knows its objects by their own names).
+    TypedLinks read(const std::string& typed, bool legacy) const;
+
+    // The command for using the link `first` on the link `second`; nullopt
+    // when either is unknown or cannot take part in a use (a way, a menu).
+    std::optional<std::string> use(int first, int second, bool legacy) const;
+
 private:
+    enum class Role { act, go, use };
+    std::optional<int> find(const std::string& name, Role role, bool legacy) const;
+    bool plays(int number, Role role, bool legacy) const;
+
     std::vector<std::string> targets_;
+    std::vector<std::string> texts_;
 };
 
 // The command one click on a link with `target` sends: "go N" for a go link,
@@ -32,5 +65,10 @@ std::string click_command(const std::string& target);
 
 // The command for using the thing of `first` on the thing of `second`.
 std::string use_command(const std::string& first, const std::string& second);
+
+// The shown text of every link of a parsed text, by its index in
+// Document::links (declared here for the front-ends that number links).
+struct Document;
+std::vector<std::string> link_texts(const Document& doc);
 
 } // namespace narvel::markup

@@ -3,18 +3,25 @@
 // print above the line being typed without breaking it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace narvel::terminal {
 
 struct ReadEvent {
     // hangup: the terminal was closed (SIGHUP) or narvel was told to end
-    // (SIGTERM); every wait after that answers it again at once.
-    enum class Kind { line, end_of_input, timeout, interrupt, hangup };
+    // (SIGTERM); quit: Ctrl-C twice in a short time. Every wait after either
+    // answers it again at once. too_long: a line past max_line_bytes was
+    // typed (or pasted) and dropped.
+    enum class Kind { line, end_of_input, timeout, interrupt, hangup, quit, too_long };
     Kind kind = Kind::timeout;
     std::string line;
 };
+
+// The longest line the player may type; a longer one is refused whole.
+constexpr size_t max_line_bytes = 64 * 1024;
 
 class LineReader {
 public:
@@ -39,7 +46,21 @@ public:
     // answer at the end of input or after a hangup.
     std::optional<std::string> ask(const std::string& question);
 
+    // The terminal was closed, narvel told to end, or Ctrl-C pressed twice.
     static bool hung_up();
+    static bool quit_asked();
+
+    // Whether lines are edited at a terminal (and so, what is printed
+    // reaches a window of a fixed height).
+    bool editing() const { return editing_; }
+
+    // Lines typed are kept in `file` (read now, written after each line).
+    void keep_history(const std::string& file);
+
+    // Tab completes the line typed so far with what `candidates` answers for
+    // it: whole lines, of which those that begin with it (in any case) count.
+    using Completions = std::function<std::vector<std::string>(const std::string& line)>;
+    void complete_with(Completions candidates);
 
 private:
     void install(const std::string& initial = "");
@@ -47,6 +68,11 @@ private:
     static void on_line(char* line);
     ReadEvent wait_plain(int timeout_ms);
     void read_key();
+    // Feeds libedit what stdin holds; plain text (a paste) goes in as a
+    // whole. False when the line grew past max_line_bytes.
+    bool take_input();
+    ReadEvent drop_long_line();
+    std::string rows_up_to_prompt() const;
 
     std::string prompt_;
     bool installed_ = false;
@@ -60,6 +86,8 @@ private:
     int last_columns_ = 0;
     size_t longest_ = 0;  // the longest line typed so far, in bytes
     bool spare_ = false;  // rl_line_buffer is ours (see read_key)
+    std::string history_file_;
+    int keys_read_ = 0; // by libedit, since the prompt was shown
 };
 
 // Whether the answer to a yes/no question says yes; an empty answer gives

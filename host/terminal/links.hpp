@@ -17,8 +17,9 @@ public:
     // After a step, a start or a load: the old links are gone.
     void clear();
 
-    // The number shown for a link target; a target seen before keeps its number.
-    int number_for(const std::string& target);
+    // The number shown for a link target; a target seen before keeps its
+    // number. `text`: what the screen shows for it.
+    int number_for(const std::string& target, const std::string& text = "");
 
     bool known(int number) const;
 
@@ -28,6 +29,15 @@ public:
     // The command for using the link `first` on the link `second`; empty when
     // either is unknown or cannot take part in a use (a way or a menu).
     std::optional<std::string> use(int first, int second) const;
+
+    // A typed line read against the links on the screen.
+    markup::TypedLinks read(const std::string& typed) const
+    {
+        return table_.read(typed, generation_ == Generation::vorn2);
+    }
+
+    // The names shown for the links, for completion.
+    const std::vector<std::string>& names() const { return table_.texts(); }
 
 private:
     Generation generation_;

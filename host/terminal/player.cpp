@@ -2,6 +2,7 @@
 
 #include "core/image_load.hpp"
 #include "core/sprite_store.hpp"
+#include "terminal/picture.hpp"
 #include "terminal/player_line.hpp"
 #include "terminal/saves.hpp"
 #include "terminal/text_width.hpp"
@@ -43,12 +44,29 @@ std::string slot_text(const json& slot)
     return "";
 }
 
+const std::vector<std::string> host_commands = {"/look", "/inv", "/ways", "/save", "/load", "/saves",
+                                               "/restart", "/transcript", "/key", "/quit", "/help"};
+
+bool is_step(const Answer& a)
+{
+    return a.flag.is_boolean() && a.flag.get<bool>();
+}
+
+bool blank_panel(const json& v)
+{
+    if (!v.is_string())
+        return true;
+    std::string plain = markup::plain_text(markup::parse(v.get<std::string>()));
+    return plain.find_first_not_of(" \t\n|") == std::string::npos;
+}
+
 const std::string help_text =
-    "Type the number of a link to act on it, as a click would: 3\n"
-    "Use one thing on another: 3 5  (or: 3 on 5)\n"
-    "Any other line goes to the game as a command.\n"
+    "Type a link's number to act on it: 3\n"
+    "Use one on another: 3 5 (or: 3 on 5)\n"
+    "Or by name: go Hall, use key door\n"
+    "Other lines go to the game.\n"
     "\n"
-    "/look              the scene again\n"
+    "/look              the screen again, no turn\n"
     "/inv, /ways        the inventory, the ways out\n"
     "/save [name]       save (the slot \"quick\" by default)\n"
     "/load [name]       load (the newest save by default)\n"
@@ -114,9 +132,48 @@ void Player::out(const std::string& text, bool above_prompt)
     if (above_prompt)
         reader_.print_above(text);
     else
-        reader_.print(text);
+        print_paged(text);
     if (transcript_.is_open())
         transcript_ << strip_escapes(screen_.without_picture(text)) << std::flush;
+}
+
+// A screen taller than the window stops at its last row with a prompt;
+// Enter shows the next part, q (or Ctrl-D) skips the rest of it.
+void Player::print_paged(const std::string& text)
+{
+    if (skip_output_)
+        return;
+    int rows = terminal_rows();
+    if (!reader_.editing() || rows < 5) {
+        reader_.print(text);
+        return;
+    }
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' || ++rows_printed_ < rows - 1)
+            continue;
+        reader_.print(text.substr(start, i + 1 - start));
+        start = i + 1;
+        rows_printed_ = 0;
+        auto answer = reader_.ask(paint_text("-- more: Enter goes on, q skips --", screen_.palette(), Tone::notice)
+                                  + " ");
+        if (!answer || (!answer->empty() && (answer->front() == 'q' || answer->front() == 'Q'))) {
+            skip_output_ = true;
+            return;
+        }
+    }
+    reader_.print(text.substr(start));
+}
+
+void Player::check_save_folder()
+{
+    std::string dir = save_dir();
+    if (access(dir.c_str(), W_OK | X_OK) == 0)
+        return;
+    saves_writable_ = false;
+    out(screen_.message("The save folder " + dir + " cannot be written: the game goes on, but nothing can be "
+                        "saved (--savedir DIR names another).",
+                        Tone::error));
 }
 
 int Player::run()
@@ -124,11 +181,17 @@ int Player::run()
     use_utf8_character_tables();
     out(screen_.message("narvel: type a link's number to act on it, two numbers to use one thing on another, "
                         "/help for more.", Tone::notice));
-    send_runtime_output_to_log();
+    check_save_folder();
+    if (saves_writable_) {
+        send_runtime_output_to_log();
+        reader_.keep_history(save_dir() + "/" + history_name);
+    }
+    reader_.complete_with([this](const std::string& line) { return completions(line); });
     // The first screen waits for the answer to the offer, so that a resumed
     // game never shows the numbers of a scene the player is not in.
     Answer first = session().start();
-    bool resumed = first.errors.empty() && offer_resume();
+    started_ = first.errors.empty();
+    bool resumed = started_ && offer_resume();
     if (!resumed && !quitting_)
         show_scene(first);
     while (!quitting_) {
@@ -137,13 +200,22 @@ int Player::run()
             out(screen_.message("(typing into the field: edit its text and press Enter)", Tone::notice));
         field_told_ = field.has_value();
         ReadEvent e = reader_.wait(timeout_ms(), !field, field ? *field : std::string());
+        rows_printed_ = 0;
+        skip_output_ = false;
         if (e.kind == ReadEvent::Kind::line && (field = field_text()))
             type_into_field(*field, e.line);
         else if (e.kind == ReadEvent::Kind::timeout)
             tick();
         else if (e.kind == ReadEvent::Kind::interrupt)
-            out(screen_.message("(/quit or Ctrl-D leaves the game)", Tone::notice));
-        else if (e.kind == ReadEvent::Kind::end_of_input || e.kind == ReadEvent::Kind::hangup) {
+            out(screen_.message("(Ctrl-C again, /quit or Ctrl-D leaves the game)", Tone::notice));
+        else if (e.kind == ReadEvent::Kind::too_long)
+            out(screen_.message("That line is too long (more than " + std::to_string(max_line_bytes / 1024)
+                                    + " KiB); it was not sent to the game.",
+                                Tone::notice));
+        else if (e.kind == ReadEvent::Kind::quit) {
+            out("\n" + screen_.message("Ctrl-C twice: leaving the game.", Tone::notice));
+            quit();
+        } else if (e.kind == ReadEvent::Kind::end_of_input || e.kind == ReadEvent::Kind::hangup) {
             out("\n");
             quit();
         } else
@@ -183,32 +255,50 @@ void Player::handle_line(const std::string& line)
     if (transcript_.is_open())
         transcript_ << "> " << line << "\n";
     PlayerLine p = read_player_line(line);
-    switch (p.kind) {
-    case PlayerLine::Kind::empty:
-        break;
-    case PlayerLine::Kind::host:
+    if (p.kind == PlayerLine::Kind::empty)
+        return;
+    if (p.kind == PlayerLine::Kind::host) {
         handle_host_command(p.name, p.argument);
-        break;
-    case PlayerLine::Kind::click:
-        if (auto command = links_.click(p.first))
-            run_game_command(*command);
-        else
-            out(screen_.message("There is no link " + std::to_string(p.first) + " on the screen.", Tone::notice));
-        break;
-    case PlayerLine::Kind::use:
-        if (auto command = links_.use(p.first, p.second))
-            run_game_command(*command);
-        else if (!links_.known(p.first) || !links_.known(p.second))
-            out(screen_.message("There is no link " + std::to_string(links_.known(p.first) ? p.second : p.first)
-                                    + " on the screen.",
-                                Tone::notice));
-        else
-            out(screen_.message("Those two cannot be used one on the other.", Tone::notice));
-        break;
-    case PlayerLine::Kind::game:
-        run_game_command(p.argument);
-        break;
+        return;
     }
+    // Numbers and names of links; anything else goes to the game as typed.
+    markup::TypedLinks typed = links_.read(line);
+    if (typed.command)
+        run_game_command(*typed.command);
+    else if (!typed.problem.empty())
+        out(screen_.message(typed.problem, Tone::notice));
+    else
+        run_game_command(p.argument, true);
+}
+
+// The commands of the player and the names on the screen, as whole lines.
+std::vector<std::string> Player::completions(const std::string& line)
+{
+    std::vector<std::string> out;
+    if (!line.empty() && line[0] == '/') {
+        for (const auto& c : host_commands)
+            out.push_back(c);
+        if (line.rfind("/load ", 0) == 0 && saves_writable_)
+            for (const auto& s : terminal::list_saves(save_dir()))
+                out.push_back("/load " + s.slot);
+        return out;
+    }
+    const std::vector<std::string>& names = links_.names();
+    for (const std::string verb : {"act", "go", "use"})
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i].empty())
+                continue;
+            std::string candidate = verb + " " + names[i];
+            markup::TypedLinks t = links_.read(candidate);
+            if (!t.command)
+                continue;
+            out.push_back(candidate);
+            if (std::string(verb) == "use" && line.size() > candidate.size() && line.rfind(candidate + " ", 0) == 0)
+                for (const auto& other : names)
+                    if (!other.empty() && links_.read(candidate + " on " + other).command)
+                        out.push_back(candidate + " on " + other);
+        }
+    return out;
 }
 
 void Player::handle_host_command(const std::string& name, const std::string& argument)
@@ -232,7 +322,7 @@ void Player::handle_host_command(const std::string& name, const std::string& arg
     else if (name == "ways")
         out(screen_.ways_panel());
     else if (name == "look")
-        show(session().command("look"), true);
+        look();
     else if (name == "help")
         help();
     else if (name == "transcript")
@@ -243,9 +333,54 @@ void Player::handle_host_command(const std::string& name, const std::string& arg
         out(screen_.message("There is no command /" + name + "; /help lists them.", Tone::notice));
 }
 
-void Player::run_game_command(const std::string& command)
+void Player::run_game_command(const std::string& command, bool typed)
 {
-    show(session().command(command));
+    Answer a = session().command(command);
+    show(a);
+    // A typed line that changed nothing and got no answer: once, the way to
+    // the list of what works.
+    bool unanswered = a.ran() && a.flag.is_boolean() && !a.flag.get<bool>() && !has_text(a) && a.errors.empty();
+    if (typed && unanswered && !hinted_) {
+        hinted_ = true;
+        out(screen_.message("(The game did not take that. Type a link's number, or act, go or use and a name on "
+                            "the screen; /help lists the rest.)",
+                            Tone::notice));
+    }
+}
+
+// The last screen again, as it was, with no turn of the game: the requests
+// it carried (sounds, saves, menus) are not made again.
+void Player::look()
+{
+    if (!last_scene_.ran()) {
+        show(session().command("look"), true);
+        return;
+    }
+    Answer again = last_scene_;
+    for (const char* request : {"sound", "menu", "restart", "autosave"})
+        again.status.erase(request);
+    again.sound_heard.clear();
+    again.errors.clear();
+    again.warnings.clear();
+    out(screen_.compose(again, true));
+}
+
+// A screen without ways and without links leaves nothing to do: the game
+// is over, and the player is told what can come next.
+void Player::offer_end(const Answer& answer)
+{
+    if (!answer.ran() || !answer.errors.empty())
+        return;
+    bool over = blank_panel(answer.status.value("ways", json())) && links_.names().empty();
+    if (!over) {
+        end_offered_ = false;
+        return;
+    }
+    if (end_offered_)
+        return;
+    end_offered_ = true;
+    out(screen_.message("The game is over. /restart plays it again, /load goes back to a saved game, /quit leaves.",
+                        Tone::notice));
 }
 
 int Player::timeout_ms()
@@ -283,6 +418,11 @@ void Player::tick()
 void Player::show(const Answer& answer, bool fresh_scene, bool above_prompt)
 {
     out(screen_.compose(answer, fresh_scene), above_prompt);
+    if (answer.ran() && (is_step(answer) || fresh_scene) && has_text(answer)) {
+        last_scene_ = answer;
+        if (!above_prompt)
+            offer_end(answer);
+    }
     honour_requests(answer);
 }
 
@@ -315,7 +455,9 @@ void Player::open_menu(const std::string& name)
 
 void Player::restart()
 {
-    show_scene(game_.restart());
+    Answer first = game_.restart();
+    started_ = first.errors.empty();
+    show_scene(first);
 }
 
 // The autosave comes first: it must see the world before its end.
@@ -418,7 +560,9 @@ void Player::transcript(const std::string& file)
 void Player::help()
 {
     std::string quit_line = "/quit              ";
-    if (ctx_.options.noautosave)
+    if (!saves_writable_)
+        quit_line += "leave (or Ctrl-D); the save folder cannot be written";
+    else if (ctx_.options.noautosave)
         quit_line += "leave (or Ctrl-D); nothing is saved (--noautosave)";
     else if (!autosave_allowed())
         quit_line += "leave (or Ctrl-D); the game cannot be saved now";

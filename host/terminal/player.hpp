@@ -32,7 +32,12 @@ private:
     bool offer_resume();
     void handle_line(const std::string& line);
     void handle_host_command(const std::string& name, const std::string& argument);
-    void run_game_command(const std::string& command);
+    // `typed`: the player wrote the command (it did not come from a link).
+    void run_game_command(const std::string& command, bool typed = false);
+    void look();
+    void offer_end(const Answer& answer);
+    std::vector<std::string> completions(const std::string& line);
+    void check_save_folder();
     void tick();
     int timeout_ms();
 
@@ -40,6 +45,8 @@ private:
     void show(const Answer& answer, bool fresh_scene = false, bool above_prompt = false);
     void honour_requests(const Answer& answer);
     void out(const std::string& text, bool above_prompt = false);
+    // Prints a window at a time, with a "more" prompt between, at a terminal.
+    void print_paged(const std::string& text);
 
     void save(const std::string& slot, bool quiet = false);
     void load(const std::string& slot);
@@ -74,6 +81,16 @@ private:
     // A timer handler that fails fails again every tick: each of its errors
     // is shown once.
     std::set<std::string> tick_errors_shown_;
+    // The game began without an error (a game that failed to load is never
+    // autosaved).
+    bool started_ = false;
+    bool saves_writable_ = true;
+    bool hinted_ = false;      // the hint to /help after a line the game did not take
+    bool end_offered_ = false; // the choices at the end of the game were shown
+    // The last whole screen, for /look: it shows it again without a turn.
+    Answer last_scene_;
+    int rows_printed_ = 0;     // since the last line was read, for paging
+    bool skip_output_ = false; // the player stopped the paging
 };
 
 } // namespace narvel::terminal

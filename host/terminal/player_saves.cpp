@@ -11,6 +11,8 @@ namespace narvel::terminal {
 
 bool Player::offer_resume()
 {
+    if (!saves_writable_)
+        return false;
     std::string path = slot_path(save_dir(), autosave_slot);
     if (!file_exists(path) || !starts_like_a_save(path) || !query_true("isEnableSave"))
         return false;
@@ -32,6 +34,11 @@ void Player::save(const std::string& slot, bool quiet)
 {
     if (std::string problem = slot_problem(slot); !problem.empty()) {
         out(screen_.message(problem, Tone::notice));
+        return;
+    }
+    if (!saves_writable_) {
+        if (!quiet)
+            out(screen_.message("The save folder cannot be written; nothing can be saved.", Tone::notice));
         return;
     }
     if (!query_true("isEnableSave")) {
@@ -84,6 +91,7 @@ void Player::load(const std::string& requested)
         std::string name = header_name(path).value_or("");
         out(screen_.message("Loaded \"" + slot + "\"" + (name.empty() ? "" : " (" + name + ")") + ".", Tone::notice));
     }
+    started_ = true;
     show(a, true);
 }
 
@@ -106,7 +114,7 @@ void Player::list_saves()
 
 bool Player::autosave_allowed()
 {
-    return !ctx_.options.noautosave && query_true("isEnableAutosave") && query_true("isEnableSave");
+    return started_ && saves_writable_ && !ctx_.options.noautosave && query_true("isEnableAutosave") && query_true("isEnableSave");
 }
 
 void Player::autosave_on_quit()

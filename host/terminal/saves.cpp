@@ -47,7 +47,7 @@ bool valid_slot(const std::string& slot)
 
 std::string slot_problem(const std::string& slot)
 {
-    if (slot == "prefs" || slot == runtime_log_name)
+    if (slot == "prefs" || slot == runtime_log_name || slot == history_name)
         return "The name \"" + slot + "\" belongs to the game's own files; choose another.";
     if (slot.size() > 64)
         return "A save name has at most 64 characters.";

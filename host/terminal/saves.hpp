@@ -13,6 +13,8 @@ inline const std::string autosave_slot = "autosave";
 inline const std::string default_slot = "quick";
 // The log of what the runtime prints, beside the saves.
 inline const std::string runtime_log_name = "narvel.log";
+// The lines the player typed, kept from session to session.
+inline const std::string history_name = "narvel.history";
 
 struct SaveInfo {
     std::string slot;

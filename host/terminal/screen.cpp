@@ -21,6 +21,15 @@ std::string without_trailing_newlines(std::string s)
     return s;
 }
 
+// What the game wrote reaches the terminal only as visible characters.
+void make_visible(markup::Document& doc)
+{
+    for (auto& piece : doc.pieces)
+        if (piece.kind == markup::Piece::Kind::text || piece.kind == markup::Piece::Kind::nobreak
+            || piece.kind == markup::Piece::Kind::picture)
+            piece.text = markup::visible_text(piece.text);
+}
+
 bool is_step(const Answer& a)
 {
     return a.flag.is_boolean() && a.flag.get<bool>();
@@ -45,7 +54,9 @@ void Screen::forget()
 std::string Screen::markup(const std::string& text, Tone tone)
 {
     markup::Document doc = markup::parse(without_trailing_newlines(text));
-    auto number = [&](size_t i) { return links_.number_for(doc.links[i].target); };
+    make_visible(doc);
+    std::vector<std::string> names = markup::link_texts(doc);
+    auto number = [&](size_t i) { return links_.number_for(doc.links[i].target, names[i]); };
     std::string out;
     for (const auto& line : lay_out(doc, std::max(10, columns_() - 1), number))
         out += paint(line, palette_, tone) + "\n";
@@ -72,6 +83,7 @@ std::string Screen::message(const std::string& text, Tone tone)
         doc.pieces.push_back(markup::Piece{markup::Piece::Kind::text, "\n", "", {}, -1});
         start = nl + 1;
     }
+    make_visible(doc);
     std::string out;
     for (const auto& line : lay_out(doc, width, [](size_t) { return 0; }))
         out += paint(line, palette_, tone) + "\n";

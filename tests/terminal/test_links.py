@@ -58,7 +58,7 @@ def test_centred_lines_follow_the_width():
 
 
 def test_host_lists_wrap_at_words_in_a_narrow_terminal():
-    with TmuxPlayer(NARVEL, LODGE, width=30) as t:
+    with TmuxPlayer(NARVEL, LODGE, width=30, height=60) as t:
         t.wait_for(r"Yard\[6\]")
         at = t.mark()
         t.step("/help", r"/help +this list")
