@@ -31,14 +31,47 @@ local function save()
 	return std.replace_file(file_name(), contents())
 end
 
+-- A copy of a table and of the plain tables it holds (objects are kept as
+-- they are), for putting the preferences back.
+local function copy_of(v, seen)
+	if type(v) ~= 'table' or std.is_obj(v) then return v end
+	seen = seen or {}
+	if seen[v] then return seen[v] end
+	local c = {}
+	seen[v] = c
+	for k, x in pairs(v) do c[copy_of(k, seen)] = copy_of(x, seen) end
+	return setmetatable(c, getmetatable(v))
+end
+
+-- What the preferences hold: every field of their own (declared values and
+-- variables among them), the plain tables copied, since assignments change
+-- them in place.
+local function state_of(o)
+	local fields, seen = {}, {}
+	for k, v in pairs(o) do fields[k] = copy_of(v, seen) end
+	return fields
+end
+
+local function put_back(o, fields)
+	for k in pairs(o) do
+		if fields[k] == nil then rawset(o, k, nil) end
+	end
+	for k, v in pairs(fields) do rawset(o, k, v) end
+end
+
+-- A file that fails part-way leaves the preferences as they were before it.
 local function load()
 	local chunk, e = std.loadfile(file_name())
 	if not chunk then return false, e end
+	local fields = state_of(prefs)
 	local nostrict = std.nostrict
 	std.nostrict = true
 	local ok, run_err = std.pcall(chunk)
 	std.nostrict = nostrict
-	if not ok then return false, run_err end
+	if not ok then
+		put_back(prefs, fields)
+		return false, run_err
+	end
 	return true
 end
 
