@@ -619,3 +619,13 @@ end
 vorn.objects.input = function()
 	return obj { nam = "input", system_type = true }
 end
+
+-- Under the host's DEBUG the debugging tool joins the game when it first
+-- starts, once the game's files have set its interface level.
+if rawget(_G, "DEBUG") then
+	vorn.module_start(function(load)
+		if not load then
+			vorn.require("dbg")
+		end
+	end)
+end
