@@ -554,6 +554,7 @@ dbg_execute_cmd = room(marked {
 
 tool = menu {
 	nam = txtb("debug") or "debug",
+	key_name = "debug_tool",
 	debug = true,
 	system_type = true,
 	lifes = list {},
