@@ -83,6 +83,11 @@ local function file_command(s)
 	return { word, s:sub(e + 1) }
 end
 
+-- The escapes that the dump form of a text writes (events send their values
+-- so): they come back as the characters they stand for. Any other backslash
+-- makes the next character literal.
+local ESCAPED = { n = '\n', r = '\r', t = '\t' }
+
 -- A quoted token from position i (just after the opening quote): the text
 -- and the position after the closing quote, or nothing when it never closes.
 -- Only blanks follow the trimmed end, so scanning the whole string is safe.
@@ -94,8 +99,15 @@ local function quoted(s, i)
 		out[#out + 1] = s:sub(i, j - 1)
 		if s:byte(j) == QUOTE then return table.concat(out), j + 1 end
 		if j == #s then return end
-		out[#out + 1] = s:sub(j + 1, j + 1)
-		i = j + 2
+		local c = s:sub(j + 1, j + 1)
+		local code = s:match('^%d%d?%d?', j + 1)
+		if code and tonumber(code) < 256 then
+			out[#out + 1] = string.char(tonumber(code))
+			i = j + 1 + #code
+		else
+			out[#out + 1] = ESCAPED[c] or c
+			i = j + 2
+		end
 	end
 end
 
