@@ -3,6 +3,7 @@
 #include "core/input_devices.hpp"
 #include "core/sound_mixer.hpp"
 #include "core/sound_text.hpp"
+#include "engine/history.hpp"
 #include "engine/status.hpp"
 
 #include <cmath>
@@ -80,12 +81,17 @@ Answer Session::start()
     // Started all the same: the runtime reports the fault as it always has,
     // and the terminal player leaves the author at the screen.
     take_call(answer, engine_.call("start"));
+    if (history_)
+        history_->started(*this, answer);
     return answer;
 }
 
 Answer Session::command(const std::string& text)
 {
-    return run_command(text);
+    Answer answer = run_command(text);
+    if (history_)
+        history_->stepped(*this, answer);
+    return answer;
 }
 
 Answer Session::run_command(const std::string& text)
@@ -152,12 +158,18 @@ Answer Session::input(const json& event)
 {
     track_devices(event);
     std::vector<json> args(event.begin(), event.end());
-    return run_returned(engine_.call("input", args));
+    Answer answer = run_returned(engine_.call("input", args));
+    if (history_)
+        history_->stepped(*this, answer);
+    return answer;
 }
 
 Answer Session::tick()
 {
-    return run_returned(engine_.call("tick"));
+    Answer answer = run_returned(engine_.call("tick"));
+    if (history_)
+        history_->ticked(*this, answer);
+    return answer;
 }
 
 CallResult Session::query(const std::string& name, const std::vector<json>& args)

@@ -25,6 +25,8 @@ struct Answer {
     // Set by the start when the game's main file does not compile: the game
     // cannot run, and a front-end that serves no author at a screen ends.
     bool cannot_run = false;
+    // The steps an undo took back (its answer is the screen of then).
+    int undone = 0;
 
     bool ran() const { return !cmd.is_null(); }
     std::string error_text() const;
@@ -32,6 +34,8 @@ struct Answer {
 
 // The fields of Answer::status, in their order.
 const std::vector<std::string>& status_fields();
+
+class History;
 
 class Session {
 public:
@@ -50,11 +54,16 @@ public:
     Engine& engine() { return engine_; }
     Generation generation() const { return generation_; }
 
+    // The history that keeps the steps of this session to take back; none
+    // by default.
+    void keep_history(History* history) { history_ = history; }
+    // The status queries after a command, into `answer`.
+    void ask_status(Answer& answer);
+
 private:
     Answer run_command(const std::string& text);
     Answer run_returned(const CallResult& produced);
     void take_call(Answer& answer, const CallResult& r);
-    void ask_status(Answer& answer);
     void take_warnings(Answer& answer);
     void track_devices(const json& event);
     std::string audible_part(const std::string& text, int channel);
@@ -65,6 +74,7 @@ private:
     bool started_ = false;
     bool finished_ = false;
     bool sound_since_stop_ = false;
+    History* history_ = nullptr;
 };
 
 } // namespace narvel

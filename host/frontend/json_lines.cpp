@@ -5,6 +5,8 @@
 #include "engine/restartable.hpp"
 #include "frontend/frontend.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,6 +32,8 @@ json answer_line(const Answer& answer)
     line["flag"] = answer.flag;
     if (!answer.errors.empty())
         line["error"] = answer.error_text();
+    if (answer.undone > 0)
+        line["undone"] = answer.undone;
     for (const auto& field : status_fields())
         if (answer.status.contains(field))
             line[field] = answer.status[field];
@@ -59,11 +63,24 @@ json query_line(Session& session, const json& request)
     return line;
 }
 
+// {"undo": N}: N is a whole number of steps, 1 or more.
+json undo_request(RestartableSession& game, const json& steps)
+{
+    double n = steps.is_number() ? steps.get<double>() : 0;
+    if (!(n >= 1) || n != std::floor(n))
+        return error_line("\"undo\" must be a whole number of steps, 1 or more");
+    return answer_line(game.undo(static_cast<long long>(std::min(n, 1e9))));
+}
+
 json object_request(RestartableSession& game, const json& request)
 {
     Session& session = game.session();
     if (request.contains("restart"))
         return answer_line(game.restart());
+    if (request.contains("undo"))
+        return undo_request(game, request["undo"]);
+    if (request.contains("reload"))
+        return answer_line(game.reload());
     if (request.contains("cmd") && request["cmd"].is_string())
         return answer_line(session.command(request["cmd"].get<std::string>()));
     if (request.contains("input")) {

@@ -45,7 +45,8 @@ std::string slot_text(const json& slot)
 }
 
 const std::vector<std::string> host_commands = {"/look", "/inv", "/ways", "/save", "/load", "/saves",
-                                               "/restart", "/transcript", "/key", "/quit", "/help"};
+                                               "/restart", "/undo", "/reload", "/transcript", "/key", "/quit",
+                                               "/help"};
 
 bool is_step(const Answer& a)
 {
@@ -72,6 +73,8 @@ const std::string help_text =
     "/load [name]       load (the newest save by default)\n"
     "/saves             the saved games\n"
     "/restart           start the game again\n"
+    "/undo [N]          take back the last step (or the last N)\n"
+    "/reload            run the game's files again from disk, keeping the game where it is\n"
     "/transcript FILE   record the session into FILE (off: stop)\n"
     "/key NAME          send a key to the game: /key space\n";
 
@@ -325,6 +328,10 @@ void Player::handle_host_command(const std::string& name, const std::string& arg
         look();
     else if (name == "help")
         help();
+    else if (name == "undo")
+        undo(argument);
+    else if (name == "reload")
+        reload();
     else if (name == "transcript")
         transcript(argument);
     else if (name == "key")

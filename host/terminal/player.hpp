@@ -52,6 +52,8 @@ private:
     void load(const std::string& slot);
     void list_saves();
     void restart();
+    void undo(const std::string& steps);
+    void reload();
     void quit(bool autosave = true);
     // Whether leaving now saves into the autosave slot.
     bool autosave_allowed();

@@ -475,7 +475,10 @@ local function write_game(g, h)
 	local names = global_names()
 	for _, k in ipairs(names) do
 		local v = rawget(_G, k)
-		if isObject(v) then
+		-- An object made during play has no key name: where a declared
+		-- global holds it, that global writes it whole below, before its
+		-- members; written here, its members would come first and fail.
+		if isObject(v) and type(v.key_name) == "string" then
 			busy(true)
 			savevar(h, v, k, false)
 		end

@@ -3,7 +3,7 @@
 -- variable. Declared values stay in the game's files, so saves stay small and
 -- survive changes of the game's texts.
 --
--- Members defined here: save, load, save_var, save_members, save_table,
+-- Members defined here: save, load, save_text, load_text, save_var, save_members, save_table,
 -- deref_str, varname, replace_file, and the method save of obj (lists save with their own
 -- __save, in list.lua).
 local std = vorn
@@ -105,6 +105,9 @@ local function save_tablevalue(vv, fp, n)
 		vv:__save(fp, n)
 	else
 		fp:write(n, " = ", std.dump(vv, true), "\n")
+		-- Met again later in this save (two objects that share a table), it
+		-- is written as this place, so that it stays one table after a load.
+		if std.tables[vv] == nil then std.tables[vv] = n end
 	end
 end
 
@@ -690,16 +693,22 @@ end
 -- The running game as a compiled save, to go back to when a save fails to run
 -- halfway (a save of an older game version naming an object that is gone):
 -- the reset has destroyed the old world by then.
-local function backup_of_running_game()
+local function text_output()
 	local parts = {}
 	local out = {}
 	function out.write(_, ...)
 		for i = 1, select('#', ...) do parts[#parts + 1] = select(i, ...) end
 		return out
 	end
+	function out.text() return table.concat(parts) end
+	return out
+end
+
+local function backup_of_running_game()
+	local out = text_output()
 	local ok = pcall(write_save, out)
 	finish_save()
-	if ok then return compile_text(table.concat(parts), "=(running game)") end
+	if ok then return compile_text(out.text(), "=(running game)") end
 end
 
 -- A save stopped by the host's step limit leaves the rest of the command
@@ -712,10 +721,9 @@ local function went_back(backup)
 	return called and ok
 end
 
-function std.load(self, fname)
-	if self ~= std then fname = self end
-	local chunk = compile_save(fname)
-	if not chunk then return end
+-- Runs a compiled save over the running game, going back to the running game
+-- when it fails.
+local function load_chunk(chunk)
 	local backup = not rawget(_G, 'DEBUG') and backup_of_running_game()
 	-- a save can also fail after it ran: a list naming an object the game
 	-- no longer has, or the game's start refusing it
@@ -729,4 +737,42 @@ function std.load(self, fname)
 	end
 	half_loaded = false
 	return std.ref('game'):lastdisp()
+end
+
+function std.load(self, fname)
+	if self ~= std then fname = self end
+	local chunk = compile_save(fname)
+	if not chunk then return end
+	return load_chunk(chunk)
+end
+
+-- std.save_text(): the running game as the text of a saved game, made in
+-- memory. The host keeps such texts to take steps back and to carry the
+-- game over a reload of its files; a save for the host's own use is no save
+-- of the player's, so the autosave request stays (`__memory_save`).
+function std.save_text()
+	local out = text_output()
+	std.__memory_save = true
+	local ok, e = pcall(write_save, out)
+	std.__memory_save = false
+	finish_save()
+	if not ok then error(without_runtime_position(e), 0) end
+	return out.text()
+end
+
+-- std.load_text(text, name): loads a save text as `load` loads a file,
+-- compiled first and going back to the running game when it fails; `name`
+-- names it in messages.
+function std.load_text(self, text, name)
+	if self ~= std then text, name = self, text end
+	if type(text) ~= 'string' or byte(text, 1) == 27 or not find(text, "%S") then
+		return refuse("Wrong saved game text")
+	end
+	local chunk, cerr = compile_text(text, type(name) == 'string' and name or "=(saved game)")
+	if not chunk then return refuse(cerr) end
+	-- no command runs around it: what the panels kept of the old world goes
+	std.cache = {}
+	local screen = load_chunk(chunk)
+	std.cache = {}
+	return screen
 end

@@ -140,6 +140,23 @@ local function link_key(n)
 	return links.keys[n]
 end
 
+-- The numbered keys of the screen, and that screen's numbers given back: the
+-- host keeps them beside a save text, so that a screen it shows again (after
+-- a step back) keeps working links.
+local function link_keys()
+	local keys = {}
+	for i = 1, #links.keys do keys[i] = links.keys[i] end
+	return keys
+end
+
+local function relink(_, keys)
+	links_clear()
+	if type(keys) ~= 'table' then return end
+	for _, key in ipairs(keys) do
+		if type(key) == 'string' then link_number(key) end
+	end
+end
+
 local function running_word()
 	return type(std.cmd) == 'table' and std.cmd[1] or nil
 end
@@ -553,6 +570,11 @@ narvel = std.obj {
 		return not switch_on 'noautosave'
 	end,
 	get_autosave = get_autosave,
+	-- The host's copies of the game in memory (undo, reload).
+	save_text = function() return std.save_text() end,
+	load_text = function(_, text, name) return std.load_text(text, name) end,
+	link_keys = link_keys,
+	relink = relink,
 	-- The host asks for these after every command, beside the status.
 	take_warnings = function()
 		local taken = std.take_warnings()
@@ -603,6 +625,8 @@ std.mod_done(function()
 end)
 
 std.mod_save(function()
+	-- a copy the host keeps in memory is no save of the player's
+	if std.__memory_save then return end
 	narvel.__autosave = false
 	narvel.__autosave_slot = nil
 end)
