@@ -14,6 +14,7 @@
 --     vorn.game_save (also the command "save" when given a file name alone),
 --     vorn.allocator_save, vorn.vobj_save
 --   vorn.game_load(g, file)    the command "load"
+--   vorn.save_text(), vorn.load_text(text, name)  a saved game as a text in memory
 --   vorn.gamereset(file, forget), vorn.gamefile(file, forget)
 --   vorn.save_state_members(h, o, n)  an object's state members, once per save
 --   vorn.savename(), isEnableSave(), isEnableAutosave()
@@ -889,14 +890,7 @@ local function go_back(copy, was_started)
 	end)
 end
 
-function vorn.game_load(g, fname)
-	if type(fname) ~= "string" or fname == "" then
-		return nil, false
-	end
-	local chunk, why = compile_save(fname)
-	if not chunk then
-		return why, false
-	end
+local function load_chunk(chunk)
 	local was_started = vorn.started
 	local copy = copy_of_running_game()
 	local ok, done, screen = pcall(rebuild, chunk, true)
@@ -910,3 +904,39 @@ function vorn.game_load(g, fname)
 	end
 	return screen
 end
+
+function vorn.game_load(g, fname)
+	if type(fname) ~= "string" or fname == "" then
+		return nil, false
+	end
+	local chunk, why = compile_save(fname)
+	if not chunk then
+		return why, false
+	end
+	return load_chunk(chunk)
+end
+
+-- The game as the text of a saved game, made in memory, and such a text
+-- loaded as "load" loads a file (going back to the running game when it
+-- fails): the host keeps these to take steps back and to carry the game over
+-- a reload of its files. Loading answers what "load" answers.
+vorn.save_text = both(function()
+	local out = collector()
+	vorn.do_savegame(game, out)
+	return out.text()
+end)
+
+vorn.load_text = both(function(text, name)
+	if type(text) ~= "string" or not find(text, "%S") then
+		error("Wrong saved game text", 0)
+	end
+	local chunk, e = compile_text(text, type(name) == "string" and name or "=(saved game)")
+	if not chunk then
+		error(tostring(e), 0)
+	end
+	-- no command runs around it: what the panels kept of the old world goes
+	vorn.cache = {}
+	local screen, flag = load_chunk(chunk)
+	vorn.cache = {}
+	return screen, flag
+end)
