@@ -123,7 +123,7 @@ function vorn.ref_key(s)
 	if not steps or KEYWORDS[steps[1]] then
 		return nil, false
 	end
-	local v = _G[steps[1]]
+	local v = rawget(_G, steps[1])
 	for i = 2, #steps do
 		if type(v) ~= "table" then
 			return nil, true
@@ -140,7 +140,7 @@ local function ref(x, nofunc)
 	end
 	if t == "string" then
 		if x:match("^[%a_][%w_]*$") then
-			return _G[x]
+			return rawget(_G, x)
 		end
 		local v, is_key = vorn.ref_key(x)
 		if is_key and v ~= nil then
