@@ -195,10 +195,10 @@ TypedLinks LinkTable::read(const std::string& typed, bool legacy) const
             out.command = click_command(*target(*n));
         return out;
     }
-    // "use X": X alone, as a click on it would; "use X Y": every split of the
-    // words into two names (around an "on" when there is one).
+    // "use X": the game's own command for X alone; "use X Y": every split
+    // of the words into two names (around an "on" when there is one).
     if (auto n = find(joined(w, 1, w.size()), Role::use, legacy)) {
-        out.command = click_command(*target(*n));
+        out.command = "use " + thing_of(*target(*n));
         return out;
     }
     for (size_t cut = 2; cut < w.size(); ++cut) {

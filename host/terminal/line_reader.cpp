@@ -363,6 +363,7 @@ void LineReader::install(const std::string& initial)
     rl_point = rl_end = 0;
     spare_ = false;
     keys_read_ = 0;
+    pasted_ = 0;
     if (!initial.empty() && initial.size() < editor_first_buffer / 2) {
         // The editor drew its empty line already: draw it again whole.
         rl_insert_text(initial.c_str());
@@ -389,7 +390,7 @@ bool LineReader::take_input()
         if (pending.done)
             return true;
         size_t run = plain_run();
-        if (static_cast<size_t>(std::max(0, rl_end)) + run > max_line_bytes)
+        if (static_cast<size_t>(std::max(0, rl_end)) + pasted_ + run > max_line_bytes)
             return false;
         // libedit begins a line at the first key it reads: that one goes
         // through it as typed.
@@ -405,12 +406,15 @@ bool LineReader::take_input()
                 spare_line_buffer.resize(2 * reach);
             rl_line_buffer = spare_line_buffer.data();
             rl_insert_text(text.c_str());
+            // libedit's rl_point and rl_end follow only the keys it reads.
+            pasted_ += run;
             write_all(up + "\r\x1b[J");
             rl_forced_update_display();
-            longest_ = std::max(longest_, static_cast<size_t>(std::max(0, rl_end)));
+            longest_ = std::max(longest_, static_cast<size_t>(std::max(0, rl_end)) + pasted_);
             continue;
         }
         read_key();
+        pasted_ = 0;
         ++keys_read_;
     }
     return true;
@@ -612,7 +616,7 @@ void LineReader::print_above(const std::string& text)
 // up to the prompt's row.
 std::string LineReader::rows_up_to_prompt() const
 {
-    int point = std::clamp(rl_point, 0, std::max(0, rl_end));
+    int point = std::clamp(rl_point, 0, std::max(0, rl_end)) + static_cast<int>(pasted_);
     // Past the editor's first buffer the text is not at hand: a byte is
     // taken for a column.
     int typed = spare_ || !rl_line_buffer ? point : display_width(std::string(rl_line_buffer, point));

@@ -88,6 +88,7 @@ private:
     bool spare_ = false;  // rl_line_buffer is ours (see read_key)
     std::string history_file_;
     int keys_read_ = 0; // by libedit, since the prompt was shown
+    size_t pasted_ = 0; // bytes put into the line since libedit read a key
 };
 
 // Whether the answer to a yes/no question says yes; an empty answer gives

@@ -372,13 +372,15 @@ void Player::look()
     out(screen_.compose(again, true));
 }
 
-// A screen without ways and without links leaves nothing to do: the game
-// is over, and the player is told what can come next.
+// A screen without ways and without links in its text leaves nothing to
+// do: the game is over, and the player is told what can come next.
 void Player::offer_end(const Answer& answer)
 {
     if (!answer.ran() || !answer.errors.empty())
         return;
-    bool over = blank_panel(answer.status.value("ways", json())) && links_.names().empty();
+    // The inventory's links do not count: they only look at what is carried.
+    bool over = blank_panel(answer.status.value("ways", json()))
+        && markup::parse(answer.text.get<std::string>()).links.empty();
     if (!over) {
         end_offered_ = false;
         return;

@@ -49,7 +49,7 @@ def test_odd_save_names_are_explained():
         t.step("/save café", r"A save name is made of A-Z, a-z, 0-9")
         t.step("/save " + "a" * 65, r"A save name has at most 64 characters\.")
         t.step("/save " + "a" * 64, r'Saved as "a{64}"\.')
-        assert sorted(os.listdir(t.savedir)) == ["a" * 64, "narvel.log"], os.listdir(t.savedir)
+        assert sorted(os.listdir(t.savedir)) == ["a" * 64, "narvel.history", "narvel.log"], os.listdir(t.savedir)
 
 
 def test_loading_what_is_no_good_save():
@@ -122,8 +122,9 @@ def test_a_game_that_forbids_saving_is_not_saved():
         t.wait_for(r"No notes, no saves\.")
         t.step("/save", r"This game cannot be saved now\.")
         t.step("/quit", r"\[narvel exited 0\]")
-        # Only the log of the runtime's output is there, no save.
-        assert os.listdir(t.savedir) == ["narvel.log"], os.listdir(t.savedir)
+        # Only the log of the runtime's output and the history of the lines
+        # typed are there, no save.
+        assert sorted(os.listdir(t.savedir)) == ["narvel.history", "narvel.log"], os.listdir(t.savedir)
 
 
 def test_help_says_what_leaving_does():
