@@ -295,12 +295,11 @@ function commands.nop()
 	return nil, true
 end
 
+-- A refusal's (or a raw answer's) text with a line break; a first value
+-- that is no text (true, say) shows nothing.
 local function with_break(r)
-	if r == nil then
-		return nil
-	end
 	if type(r) ~= "string" then
-		r = tostring(r)
+		return nil
 	end
 	return r .. "^"
 end
