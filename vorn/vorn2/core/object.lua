@@ -16,6 +16,13 @@
 --   vorn.object_module  true once the "object" module has loaded
 --   vorn.ref_key(text)  resolves a key name without running code (nil when the
 --                   text is not a key name or a step of it is missing)
+--   vorn.member_of(v)   what a list member stands for (an object, or what its
+--                   key name names); lists search with it, so a word typed by
+--                   the player is never run as code
+--   vorn.list_adders(resolve), vorn.names_of(name_of, sep, nested)   the makers of
+--                   the lists' add/set and of the name texts (the object module's
+--                   versions are made with them)
+--   vorn.opairs(t), vorn.number_keys(t), vorn.list_length(l)
 -- A list member is a key name (or an object without one) until the object
 -- module loads; from then on it is the object itself.
 
