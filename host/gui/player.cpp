@@ -227,8 +227,12 @@ void Player::show(const Answer& answer, bool fresh)
         c.text = text;
     for (const auto& w : answer.warnings)
         c.notes.push_back({"warning: " + w, false});
-    if (!answer.errors.empty())
+    if (!answer.errors.empty()) {
         c.notes.push_back({"error: " + answer.error_text(), true});
+        // Also for the author at a terminal: in direct mode the panels are
+        // not shown.
+        std::cerr << "error: " << answer.error_text() << "\n";
+    }
     if (answer.ran() || !answer.errors.empty()) {
         panels_.set(std::move(c), step_made);
         chosen_target_.clear();

@@ -44,6 +44,7 @@ public:
     std::optional<Area> picture_box();
     const SceneContent& content() const { return panels_.content(); }
     Audio& audio() { return audio_; }
+    Window& window() { return window_; }
     Menu& menu() { return menu_; }
     bool left() const { return quitting_; }
     // Leaves as closing the window does (the autosave included).

@@ -24,6 +24,7 @@ public:
     // Opens a window of `w` x `h` points; answers why it could not.
     std::optional<std::string> open(const std::string& title, int w, int h, bool fullscreen);
     bool is_open() const { return window_ != nullptr; }
+    SDL_Window* handle() const { return window_; }
 
     // The window's size in points and in pixels (more on a high-density screen).
     std::pair<int, int> points() const;

@@ -1,0 +1,86 @@
+// The window on the desktop: its title is the game's name; a wider window
+// reflows the text into fewer lines; --fullscreen fills the screen; the
+// game's timer ticks while the window waits.
+#include "../support/window_game.hpp"
+
+#include "core/image_decode.hpp"
+
+#include <SDL.h>
+
+namespace narvel::test {
+namespace {
+
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!windows_available())
+            GTEST_SKIP() << "no display";
+    }
+};
+
+TEST_F(Desktop, TheTitleIsTheGamesName)
+{
+    WindowGame game(Files{{"main3.lua", "-- $Name:The Lost Key$\nroom { nam = 'main', dsc = 'A room.' }\n"}});
+    ASSERT_TRUE(game.open());
+    EXPECT_STREQ(SDL_GetWindowTitle(game.player().window().handle()), "The Lost Key");
+}
+
+TEST_F(Desktop, ResizingReflowsTheText)
+{
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word ";
+    WindowGame game(Files{{"main3.lua", "room { nam = 'main', dsc = '" + words + "and the {e|end}.', obj = { 'e' } }\n"
+                                        "obj { nam = 'e', dsc = '' }\n"}});
+    ASSERT_TRUE(game.open());
+    auto narrow = game.player().link_box("end");
+    ASSERT_TRUE(narrow);
+    SDL_SetWindowSize(game.player().window().handle(), 1600, 600);
+    game.settle(5);
+    auto wide = game.player().link_box("end");
+    ASSERT_TRUE(wide);
+    EXPECT_LT(wide->y, narrow->y) << "the last word should come up a line or more";
+    // And back: the same place as before.
+    SDL_SetWindowSize(game.player().window().handle(), 800, 600);
+    game.settle(5);
+    auto again = game.player().link_box("end");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->y, narrow->y);
+    EXPECT_EQ(again->x, narrow->x);
+}
+
+TEST_F(Desktop, FullscreenFillsTheScreen)
+{
+    TempDir root;
+    root.write("game/main3.lua", "room { nam = 'main', dsc = 'A room.' }\n");
+    RunResult r = run_narvel({"--gui", "--fullscreen", "--savedir", root.path() + "/saves", "--screenshot",
+                              root.path() + "/shot.png", root.path() + "/game"},
+                             "", root.path(), {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    DecodedImage shot = decode_image_file(root.path() + "/shot.png");
+    ASSERT_TRUE(shot.picture) << shot.error;
+    SDL_DisplayMode mode{};
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+    EXPECT_EQ(shot.picture->width(), mode.w);
+    EXPECT_EQ(shot.picture->height(), mode.h);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(Desktop, TheTimerTicks)
+{
+    WindowGame game(Files{{"main3.lua", R"LUA(
+require "timer"
+local n = 0
+room { nam = "main", dsc = "Waiting.", timer = function() n = n + 1; return "Tick " .. n .. "." end }
+timer:set(20)
+)LUA"}});
+    ASSERT_TRUE(game.open());
+    for (int i = 0; i < 50 && game.scene_text().find("Tick") == std::string::npos; ++i)
+        game.settle(1);
+    EXPECT_NE(game.scene_text().find("Tick"), std::string::npos) << game.scene_text();
+}
+
+} // namespace
+} // namespace narvel::test
