@@ -264,6 +264,10 @@ void Player::handle_line(const std::string& line)
         handle_host_command(p.name, p.argument);
         return;
     }
+    if (console_open_) {
+        type_into_console(line);
+        return;
+    }
     // Numbers and names of links; anything else goes to the game as typed.
     markup::TypedLinks typed = links_.read(line);
     if (typed.command)
@@ -376,7 +380,7 @@ void Player::look()
 // do: the game is over, and the player is told what can come next.
 void Player::offer_end(const Answer& answer)
 {
-    if (!answer.ran() || !answer.errors.empty())
+    if (!answer.ran() || !answer.errors.empty() || console_open_)
         return;
     // The inventory's links do not count: they only look at what is carried.
     bool over = blank_panel(answer.status.value("ways", json()))
@@ -424,8 +428,40 @@ void Player::tick()
     show(a, false, true);
 }
 
+// Each character as the key that types it, then Return; only the last
+// answer is shown (every key's answer is the console of its own).
+void Player::type_into_console(const std::string& line)
+{
+    Answer last;
+    auto press = [&](const std::string& key) {
+        for (bool pressed : {true, false}) {
+            Answer a = session().input(json::array({"kbd", pressed, key}));
+            if (a.ran() || !a.errors.empty())
+                last = a;
+        }
+    };
+    for (char c : line)
+        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f)
+            press(c == ' ' ? std::string("space") : std::string(1, c));
+    press("return");
+    if (last.ran() || !last.errors.empty())
+        show(last);
+}
+
 void Player::show(const Answer& answer, bool fresh_scene, bool above_prompt)
 {
+    // The debugger's console answers its own commands, and hides the title.
+    if (answer.ran() && answer.cmd.is_string()) {
+        bool was_open = console_open_;
+        if (answer.cmd.get<std::string>().rfind("@dbg", 0) == 0)
+            console_open_ = answer.status.value("title", json()).is_null() && has_text(answer);
+        else if (is_step(answer))
+            console_open_ = false;
+        if (console_open_ && !was_open)
+            out(screen_.message("(the debugger's console is open: type its commands; /key f7 closes it)",
+                                Tone::notice),
+                above_prompt);
+    }
     out(screen_.compose(answer, fresh_scene), above_prompt);
     if (answer.ran() && (is_step(answer) || fresh_scene) && has_text(answer)) {
         last_scene_ = answer;

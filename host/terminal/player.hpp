@@ -38,6 +38,8 @@ private:
     void offer_end(const Answer& answer);
     std::vector<std::string> completions(const std::string& line);
     void check_save_folder();
+    // While the debugger's console is open, a typed line goes to it as keys.
+    void type_into_console(const std::string& line);
     void tick();
     int timeout_ms();
 
@@ -93,6 +95,7 @@ private:
     Answer last_scene_;
     int rows_printed_ = 0;     // since the last line was read, for paging
     bool skip_output_ = false; // the player stopped the paging
+    bool console_open_ = false; // the debugger's console is on the screen
 };
 
 } // namespace narvel::terminal
