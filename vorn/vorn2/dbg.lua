@@ -578,11 +578,7 @@ common.on_input("key", function(previous, down, key)
 	return previous(down, key)
 end)
 
-common.on_word("use_debug", function()
-	return open()
-end)
-
-common.on_word("exit_debug", function()
+local function exit_command()
 	if not in_tool() then
 		return nil, true
 	end
@@ -590,9 +586,30 @@ common.on_word("exit_debug", function()
 	exec_field:state(false)
 	vorn.me().where = vorn.deref(debug_dlg)
 	return dbg_exit()
-end)
+end
+
+-- The two commands reach the game's `action` (no room holds such a thing).
+-- A game file that sets its own `action` again on a restart or a load is
+-- wrapped again when the game starts.
+local action
+local function wrap_action()
+	if game.action == action then
+		return
+	end
+	action = vorn.hook(game.action, function(previous, self, w, ...)
+		if w == "use_debug" then
+			return open()
+		elseif w == "exit_debug" then
+			return exit_command()
+		end
+		return previous(self, w, ...)
+	end)
+	game.action = action
+end
+wrap_action()
 
 vorn.module_start(function()
+	wrap_action()
 	local p = vorn.me()
 	if type(p) == "table" and type(p.obj) == "table" and not p:srch(tool, true) then
 		putf(tool, p)
