@@ -1,7 +1,8 @@
 """A vorn2 game's text field in the terminal: acting on the field puts its
 text on the line to edit, and the line typed becomes the field's text, with
 Enter ending it; host commands still work while a field is being edited,
-and a timer tick leaves the line being typed alone."""
+and a timer tick leaves the line being typed alone. Keys sent with /key
+reach the game."""
 import os
 
 from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
@@ -65,7 +66,15 @@ def test_ticks_leave_the_half_typed_field_line_alone():
         t.wait_for(r"The book now reads: Bobbie of \.", after=at)
 
 
-run([test_the_line_starts_with_the_field_text_and_replaces_it,
+def test_a_key_reaches_the_game_outside_a_field():
+    with TmuxPlayer(NARVEL, FIELD) as t:
+        t.wait_for(r"Name\[1\]")
+        t.step("/key f2", r"A bell rings \(f2\)\.")
+        t.step("/key f3", r"took no notice of the key f3")
+
+
+run([test_a_key_reaches_the_game_outside_a_field,
+     test_the_line_starts_with_the_field_text_and_replaces_it,
      test_typed_text_replaces_an_empty_field_and_keeps_blanks_and_letters,
      test_host_commands_work_while_typing,
      test_ticks_leave_the_half_typed_field_line_alone])

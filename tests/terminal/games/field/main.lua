@@ -1,15 +1,20 @@
 -- $Name:The Guest Book$
 -- A vorn2 game with text fields: act on a field to type into it. The
--- clock, once started, ticks twice and stops.
+-- clock, once started, ticks twice and stops; the key F2 rings a bell.
 narvel_version "1.6.3"
+require "kbd"
 require "input"
 require "timer"
+function init() hook_keys("f2") end
 main = room {
 	nam = "Lobby",
 	dsc = "A guest book lies open.",
 	obj = { "guest", "city", "clock" },
 	inp_enter = function(s)
 		return "The book now reads: " .. guest:text() .. " of " .. city:text() .. "."
+	end,
+	kbd = function(s, down, key)
+		if down then return "A bell rings (" .. key .. ")." end
 	end,
 	timer = function(s)
 		s._ticks = (s._ticks or 0) + 1
