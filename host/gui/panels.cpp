@@ -347,7 +347,7 @@ Hit Panels::hit(int x, int y) const
     return h;
 }
 
-std::optional<Area> Panels::link_box(const std::string& wanted) const
+std::optional<Area> Panels::link_box(const std::string& wanted, bool inventory_only) const
 {
     // The link's text is what its pieces say; the runs only hold pictures of
     // words, so the words are found through the markup again.
@@ -367,6 +367,8 @@ std::optional<Area> Panels::link_box(const std::string& wanted) const
         return std::nullopt;
     };
     for (const auto& b : column_) {
+        if (inventory_only)
+            break;
         const std::string& source = b.part == title ? content_.title
             : b.part == text                         ? content_.text
             : b.part == ways                         ? content_.ways
@@ -387,6 +389,76 @@ std::optional<Area> Panels::link_box(const std::string& wanted) const
         if (auto a = search(inv_source, inventory_, inv_.x, inv_.y - inv_scroll_))
             return a;
     return std::nullopt;
+}
+
+bool Panels::on_title(int x, int y) const
+{
+    if (!win_.contains(x, y))
+        return false;
+    int cy = y - win_.y + scroll_;
+    for (const auto& b : column_)
+        if (b.part == title && cy >= b.y && cy < b.y + b.layout.height)
+            return true;
+    return false;
+}
+
+std::vector<std::pair<int, int>> Panels::links(bool in_inventory) const
+{
+    std::vector<std::pair<int, int>> out;
+    auto add = [&](int part, const Layout& l) {
+        // In the order of their first words on the screen.
+        std::vector<int> seen;
+        for (const auto& r : l.runs)
+            if (r.link >= 0 && std::find(seen.begin(), seen.end(), r.link) == seen.end())
+                seen.push_back(r.link);
+        for (int link : seen)
+            out.emplace_back(part, link);
+    };
+    if (in_inventory) {
+        if (!theme_.inv_hidden)
+            add(inv, inventory_);
+        return out;
+    }
+    for (const auto& b : column_)
+        add(b.part, b.layout);
+    return out;
+}
+
+std::string Panels::target(int part, int link) const
+{
+    const Layout* l = nullptr;
+    if (part == inv)
+        l = &inventory_;
+    for (const auto& b : column_)
+        if (b.part == part)
+            l = &b.layout;
+    if (!l || link < 0 || link >= static_cast<int>(l->links.size()))
+        return "";
+    return l->links[static_cast<size_t>(link)].target;
+}
+
+void Panels::reveal(int part, int link)
+{
+    if (part == inv) {
+        auto [x, y, w, h] = inventory_.link_box(link);
+        (void)x, (void)w;
+        if (y < inv_scroll_)
+            inv_scroll_ = y;
+        else if (y + h > inv_scroll_ + inv_.h)
+            inv_scroll_ = std::min(max_inv_scroll(), y + h - inv_.h);
+        return;
+    }
+    for (const auto& b : column_) {
+        if (b.part != part)
+            continue;
+        auto [x, y, w, h] = b.layout.link_box(link);
+        (void)x, (void)w;
+        y += b.y;
+        if (y < scroll_)
+            scroll_ = y;
+        else if (y + h > scroll_ + win_.h)
+            scroll_ = std::min(max_scroll(), y + h - win_.h);
+    }
 }
 
 std::optional<Area> Panels::picture_box() const

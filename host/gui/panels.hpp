@@ -82,8 +82,17 @@ public:
     bool scroll_inventory(int lines);
     void scroll_to_end();
 
-    // The box of the first link whose text is `text`, in window pixels.
-    std::optional<Area> link_box(const std::string& text) const;
+    // The box of the first link whose text is `text`, in window pixels; in
+    // the inventory only, or first in the scene.
+    std::optional<Area> link_box(const std::string& text, bool inventory_only = false) const;
+    // Whether a point is on the title (a click there shows the scene again).
+    bool on_title(int x, int y) const;
+    // The links in the order they are shown: the scene's (title, text, notes,
+    // ways), or the inventory's; each as its part and index.
+    std::vector<std::pair<int, int>> links(bool inventory) const;
+    std::string target(int part, int link) const;
+    // Scrolls so that the link is in view.
+    void reveal(int part, int link);
     std::optional<Area> picture_box() const;
 
 private:

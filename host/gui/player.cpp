@@ -510,11 +510,37 @@ bool Player::own_key(const std::string& name)
         dirty_ = true;
         return true;
     }
+    bool links_shown = !panels_.links(false).empty() || !panels_.links(true).empty();
     if (name == "pageup")
         moved = panels_.scroll_pages(-1);
     else if (name == "pagedown" || name == "space")
         moved = panels_.scroll_pages(1);
-    else if (name == "up")
+    else if ((name == "up" || name == "left") && links_shown) {
+        move_focus(-1);
+        return true;
+    } else if ((name == "down" || name == "right") && links_shown) {
+        move_focus(1);
+        return true;
+    } else if (name == "tab") {
+        focus_inventory_ = !focus_inventory_;
+        hot_part_ = hot_link_ = -1;
+        move_focus(1);
+        return true;
+    } else if (name == "return" || name == "keypad enter") {
+        if (hot_link_ >= 0) {
+            Hit h;
+            h.kind = Hit::Kind::link;
+            h.part = hot_part_;
+            h.link = hot_link_;
+            h.target = panels_.target(hot_part_, hot_link_);
+            h.in_inventory = hot_part_ == Panels::inv;
+            click(h);
+        }
+        return true;
+    } else if (name == "f5") {
+        run_command("look");
+        return true;
+    } else if (name == "up")
         moved = panels_.scroll(-1);
     else if (name == "down")
         moved = panels_.scroll(1);
@@ -533,6 +559,27 @@ bool Player::own_key(const std::string& name)
     if (moved)
         dirty_ = true;
     return true;
+}
+
+void Player::move_focus(int by)
+{
+    auto links = panels_.links(focus_inventory_);
+    if (links.empty()) {
+        focus_inventory_ = !focus_inventory_;
+        links = panels_.links(focus_inventory_);
+        if (links.empty())
+            return;
+    }
+    int at = -1;
+    for (size_t i = 0; i < links.size(); ++i)
+        if (links[i].first == hot_part_ && links[i].second == hot_link_)
+            at = static_cast<int>(i);
+    int n = static_cast<int>(links.size());
+    at = at < 0 ? (by > 0 ? 0 : n - 1) : ((at + by) % n + n) % n;
+    hot_part_ = links[static_cast<size_t>(at)].first;
+    hot_link_ = links[static_cast<size_t>(at)].second;
+    panels_.reveal(hot_part_, hot_link_);
+    dirty_ = true;
 }
 
 void Player::on_key(const SDL_Event& e)
@@ -705,6 +752,8 @@ void Player::click(const Hit& h)
     case Hit::Kind::picture:
         if (!chosen_target_.empty())
             unchoose();
+        else if (h.kind == Hit::Kind::none && panels_.on_title(mouse_x_, mouse_y_))
+            run_command("look"); // the title shows the whole scene again
         return;
     case Hit::Kind::link:
         break;
@@ -985,10 +1034,10 @@ std::optional<PixelBuffer> Player::frame()
     return canvas_;
 }
 
-std::optional<Area> Player::link_box(const std::string& text)
+std::optional<Area> Player::link_box(const std::string& text, bool in_inventory)
 {
     redraw_if_needed();
-    std::optional<Area> a = menu_.open() ? menu_.link_box(text) : panels_.link_box(text);
+    std::optional<Area> a = menu_.open() ? menu_.link_box(text) : panels_.link_box(text, in_inventory);
     if (!a)
         return a;
     auto [pw, ph] = window_.points();

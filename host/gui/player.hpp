@@ -40,7 +40,7 @@ public:
     // Draws now and answers what the window shows.
     std::optional<PixelBuffer> frame();
     // Where the link with this text is shown, in window points.
-    std::optional<Area> link_box(const std::string& text);
+    std::optional<Area> link_box(const std::string& text, bool in_inventory = false);
     std::optional<Area> picture_box();
     const SceneContent& content() const { return panels_.content(); }
     Audio& audio() { return audio_; }
@@ -71,6 +71,9 @@ private:
     void click(const Hit& hit);
     void menu_action(const std::string& target);
     bool own_key(const std::string& name);
+    // Moves the keyboard's choice among the links of the scene or the
+    // inventory by `by`; Tab switches between them.
+    void move_focus(int by);
     // An event for the game's input handlers; true when it took it.
     bool to_game(const json& event);
 
@@ -119,6 +122,7 @@ private:
     bool direct_ = false;
 
     int hot_part_ = -1, hot_link_ = -1, menu_hot_ = -1;
+    bool focus_inventory_ = false; // the keyboard's links: false the scene's
     std::string chosen_target_; // the thing of the inventory picked for a use
     int chosen_part_ = -1, chosen_link_ = -1;
     bool press_taken_ = false;

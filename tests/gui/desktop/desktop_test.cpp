@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 namespace narvel::test {
 namespace {
 
@@ -77,7 +79,8 @@ room { nam = "main", dsc = "Waiting.", timer = function() n = n + 1; return "Tic
 timer:set(20)
 )LUA"}});
     ASSERT_TRUE(game.open());
-    for (int i = 0; i < 50 && game.scene_text().find("Tick") == std::string::npos; ++i)
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (game.scene_text().find("Tick") == std::string::npos && std::chrono::steady_clock::now() < give_up)
         game.settle(1);
     EXPECT_NE(game.scene_text().find("Tick"), std::string::npos) << game.scene_text();
 }

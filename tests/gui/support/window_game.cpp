@@ -114,6 +114,15 @@ bool WindowGame::click(const std::string& text, int button)
     return click_at(box->x + box->w / 2, box->y + box->h / 2, button);
 }
 
+bool WindowGame::click_inventory(const std::string& text)
+{
+    settle(1);
+    auto box = player_->link_box(text, true);
+    if (!box)
+        return false;
+    return click_at(box->x + box->w / 2, box->y + box->h / 2);
+}
+
 void WindowGame::key(const std::string& name)
 {
     SDL_Keycode code = SDL_GetKeyFromName(name.c_str());

@@ -52,6 +52,8 @@ public:
     // A press and a release of the left button at the middle of the link
     // whose text is `text`; false when no such link is shown.
     bool click(const std::string& text, int button = 1);
+    // The same for a link of the inventory.
+    bool click_inventory(const std::string& text);
     bool click_at(int x, int y, int button = 1);
     // A press and a release of a key by SDL's name ("Space", "F1", "A").
     void key(const std::string& name);
