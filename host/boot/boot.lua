@@ -154,6 +154,44 @@ function driver.cmd(text)
 	return results(pack(iface:cmd(text)))
 end
 
+-- The scene as a look shows it (the room's description, then what is in
+-- it), formatted for the host, but without a step of the game: players show
+-- it after a load. Nothing while there is no room.
+local scene_of = {
+	vorn3 = function(vorn)
+		local pl = type(vorn.me) == "function" and vorn.me()
+		local r = pl and pl:where()
+		if not r then
+			return
+		end
+		local parts = {}
+		for _, t in ipairs { (r:scene()) or false, (r:display()) or false } do
+			if type(t) == "string" and t ~= "" then
+				parts[#parts + 1] = t
+			end
+		end
+		if #parts == 0 then
+			return
+		end
+		return global("iface"):fmt(table.concat(parts, vorn.scene_delim or "^^"), true)
+	end,
+	vorn2 = function(vorn)
+		local r = type(vorn.here) == "function" and vorn.here()
+		if not r then
+			return
+		end
+		local text = vorn.par(vorn.scene_delim, r:scene(), r:look())
+		if type(text) ~= "string" then
+			return
+		end
+		return vorn.fmt(text .. "^")
+	end,
+}
+
+function driver.scene()
+	return scene_of[config.generation](global("vorn"))
+end
+
 -- A raw event; answers the command text it turned into, if any.
 function driver.input(kind, ...)
 	local iface = global("iface")

@@ -162,7 +162,7 @@ private:
                 say("Saved as \"" + name + "\".");
             return;
         }
-        show(a, true);
+        show(terminal::with_scene(game_.session(), a), true);
         if (a.errors.empty())
             say("Loaded \"" + name + "\".");
     }

@@ -92,7 +92,7 @@ void Player::load(const std::string& requested)
         out(screen_.message("Loaded \"" + slot + "\"" + (name.empty() ? "" : " (" + name + ")") + ".", Tone::notice));
     }
     started_ = true;
-    show(a, true);
+    show(with_scene(session(), a), true);
 }
 
 void Player::list_saves()

@@ -114,4 +114,14 @@ std::vector<SaveInfo> list_saves(const std::string& save_dir)
     return out;
 }
 
+Answer with_scene(Session& session, Answer loaded)
+{
+    if (!loaded.errors.empty())
+        return loaded;
+    CallResult r = session.engine().call("scene");
+    if (!r.error && r.value(0).is_string() && !r.value(0).get<std::string>().empty())
+        loaded.text = r.value(0);
+    return loaded;
+}
+
 } // namespace narvel::terminal

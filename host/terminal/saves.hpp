@@ -2,6 +2,8 @@
 // first line gives, and the autosave slot.
 #pragma once
 
+#include "engine/session.hpp"
+
 #include <ctime>
 #include <optional>
 #include <string>
@@ -45,5 +47,11 @@ bool starts_like_a_save(const std::string& path);
 // Every save in the folder, newest first. Files the runtime keeps there for
 // itself (preferences) are left out.
 std::vector<SaveInfo> list_saves(const std::string& save_dir);
+
+// The answer of a load with the scene as a look shows it (the room's
+// description and what is in it) for its text, without a step of the game:
+// the load's own text is the last screen saved, often only its reaction.
+// The answer stays as it was when the runtime has no such view.
+Answer with_scene(Session& session, Answer loaded);
 
 } // namespace narvel::terminal
