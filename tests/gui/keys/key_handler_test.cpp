@@ -70,5 +70,32 @@ TEST(KeysReachGameNot, AKeyTheGameRefusesIsThePlayers)
     }
 }
 
+// Without key handlers the arrows walk the links, Tab goes over to the
+// inventory, Enter clicks; F5 shows the whole scene again.
+TEST(KeysReachGameNone, ThePlayersKeysWalkTheLinks)
+{
+    if (!windows_available())
+        GTEST_SKIP() << "no display";
+    WindowGame game(Files{{"main3.lua", R"LUA(
+room { nam = "main", title = "Hall", dsc = "A hall.", obj = { "door", "bell" } }
+obj { nam = "door", dsc = "A {door|door}.", act = "The door is shut." }
+obj { nam = "bell", dsc = "A {bell|bell}.", act = "Ding." }
+obj { nam = "key", disp = "key", inv = "A small key.", use = function(s, w) return "The key fits the " .. w.nam .. "." end }
+function init() take "key" end
+)LUA"}});
+    ASSERT_TRUE(game.open());
+    game.key("Down");
+    game.key("Down");
+    game.key("Return");
+    EXPECT_NE(game.scene_text().find("Ding."), std::string::npos) << game.scene_text();
+    game.key("Tab");    // the key, in the inventory
+    game.key("Return"); // picked for a use
+    game.key("Tab");    // back in the scene, at its first link: the door
+    game.key("Return");
+    EXPECT_NE(game.scene_text().find("The key fits the door."), std::string::npos) << game.scene_text();
+    game.key("F5");
+    EXPECT_NE(game.scene_text().find("A hall."), std::string::npos) << game.scene_text();
+}
+
 } // namespace
 } // namespace narvel::test

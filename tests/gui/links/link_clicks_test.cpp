@@ -138,5 +138,17 @@ TEST(LinkClicksMiss, ClickBesideTheLinksRunsNothing)
     EXPECT_EQ(game.scene_text(), before);
 }
 
+TEST(LinkClicksTitle, AClickOnTheTitleShowsTheWholeSceneAgain)
+{
+    if (!windows_available())
+        GTEST_SKIP() << "no display";
+    WindowGame game(Files{{"main3.lua", vorn3_game}});
+    ASSERT_TRUE(game.open());
+    ASSERT_TRUE(game.click("door"));
+    ASSERT_EQ(game.scene_text().find("A door and a button."), std::string::npos) << game.scene_text();
+    game.click_at(400, 30); // the title, centred at the top of the text area
+    EXPECT_NE(game.scene_text().find("A door and a button."), std::string::npos) << game.scene_text();
+}
+
 } // namespace
 } // namespace narvel::test
