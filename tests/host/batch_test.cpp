@@ -49,8 +49,12 @@ TEST_F(Batch, TypedNumbersActOnTheLinksShown)
     EXPECT_NE(r.out.find("A box[1] and hall[2]."), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("> 1\n== [ Room ] ==\nYou said: act 1\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("You said: go 2\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("You said: use 1,2\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("You said: 9\n"), std::string::npos) << r.out; // no such link: sent as typed
+    // A menu link and a way cannot be used one on the other, as in the terminal.
+    EXPECT_NE(r.out.find("> 1 on 2\nThose two cannot be used one on the other.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("You said: use 1,2\n"), std::string::npos) << r.out;
+    // No such link: the player is told, and nothing goes to the game.
+    EXPECT_NE(r.out.find("> 9\nThere is no link 9 on the screen.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("You said: 9\n"), std::string::npos) << r.out;
 }
 
 TEST_F(Batch, RequestsAreNotedAndRestartIsHonoured)
