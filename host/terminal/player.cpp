@@ -568,18 +568,29 @@ void Player::type_into_field(const std::string& live, const std::string& line)
         i += n;
     }
     keys.push_back("return");
-    std::optional<Answer> last;
+    // When Return itself shows nothing (the game has no handler for the
+    // end of editing), the last screen the typing showed stands for it.
+    std::optional<Answer> last, last_screen;
     for (const std::string& key : keys) {
         Answer a = session().input(json::array({"kbd", true, key}));
         if (!a.errors.empty()) {
             show(a);
             continue;
         }
-        if (a.ran())
-            last = std::move(a);
+        if (!a.ran())
+            continue;
+        if (has_text(a))
+            last_screen = a;
+        last = std::move(a);
     }
-    if (last)
-        show(*last);
+    if (!last)
+        return;
+    if (!has_text(*last) && last_screen) {
+        out(screen_.compose(*last_screen, false));
+        honour_requests(*last);
+        return;
+    }
+    show(*last);
 }
 
 void Player::transcript(const std::string& file)

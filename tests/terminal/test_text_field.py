@@ -73,7 +73,19 @@ def test_a_key_reaches_the_game_outside_a_field():
         t.step("/key f3", r"took no notice of the key f3")
 
 
-run([test_a_key_reaches_the_game_outside_a_field,
+def test_a_field_with_no_handler_for_the_end_shows_its_text():
+    with TmuxPlayer(NARVEL, FIELD) as t:
+        t.wait_for(r"Study\[4\]")
+        t.step("4", r"A desk with a notepad\.")
+        at = t.mark()
+        t.type("1")
+        t.wait_for(r"typing into the field", after=at)
+        t.type("buy milk")
+        t.wait_for(r"Note\[1\]: buy milk_?\n>", after=at)
+
+
+run([test_a_field_with_no_handler_for_the_end_shows_its_text,
+     test_a_key_reaches_the_game_outside_a_field,
      test_the_line_starts_with_the_field_text_and_replaces_it,
      test_typed_text_replaces_an_empty_field_and_keeps_blanks_and_letters,
      test_host_commands_work_while_typing,

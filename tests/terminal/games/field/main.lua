@@ -10,6 +10,7 @@ main = room {
 	nam = "Lobby",
 	dsc = "A guest book lies open.",
 	obj = { "guest", "city", "clock" },
+	way = { "study" },
 	inp_enter = function(s)
 		return "The book now reads: " .. guest:text() .. " of " .. city:text() .. "."
 	end,
@@ -34,3 +35,7 @@ clock = obj {
 		return "The clock starts."
 	end,
 }
+
+-- A field that no handler answers when editing ends.
+study = room { nam = "Study", dsc = "A desk with a notepad.", obj = { "note" }, way = { "main" } }
+note = inp("note", "{Note}: ")
