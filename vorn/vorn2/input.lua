@@ -224,7 +224,7 @@ function inp(name, prompt, text)
 	if type(name) ~= "string" or type(prompt) ~= "string" then
 		vorn.err("Wrong parameter to inp.")
 	end
-	return obj {
+	return vorn.obj {
 		nam = name,
 		info = prompt,
 		_txt = text == nil and "" or tostring(text),

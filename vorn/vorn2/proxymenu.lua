@@ -36,7 +36,7 @@ local function inventory_of(p)
 		return nil
 	end
 	if not isList(p.inventory) then
-		p.inventory = list {}
+		p.inventory = vorn.list {}
 	end
 	return p.inventory
 end

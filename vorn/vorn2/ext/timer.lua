@@ -44,7 +44,7 @@ local function set(self, n)
 end
 
 local function make_timer()
-	return obj {
+	return vorn.obj {
 		nam = "timer",
 		system_type = true,
 		set = set,
