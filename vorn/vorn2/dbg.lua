@@ -42,13 +42,6 @@ local function name_of(o)
 	return n
 end
 
-local function text(v)
-	if type(v) == "number" and v == math.floor(v) and v > -1e15 and v < 1e15 then
-		return string.format("%d", v)
-	end
-	return tostring(v)
-end
-
 local function timer_object()
 	local t = rawget(_G, "timer")
 	if type(t) == "table" and type(t.get) == "function" then

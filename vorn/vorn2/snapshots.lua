@@ -172,6 +172,15 @@ iface.cmd = function(...)
 	return a, b
 end
 
+-- The snapshots belong to the world that ends: a saved game that is loaded
+-- brings its own, a restore puts back those it kept.
+vorn.module_done(function()
+	pending = nil
+	if type(game) == "table" then
+		game._snapshots = nil
+	end
+end)
+
 return {
 	make = make_now,
 	restore = restore,
