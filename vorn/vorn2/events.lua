@@ -4,7 +4,7 @@
 -- its answer is the command's. Without it, events go to whatever handled
 -- them before.
 local vorn = vorn
-local type, tostring = type, tostring
+local type = type
 local common = require "input_common"
 
 common.on_input("event", function(previous, ...)

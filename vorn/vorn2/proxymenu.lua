@@ -15,7 +15,7 @@
 --   vorn.proxy_fill_objs(entry, list, verb, use mode, used verb, single-use verb)
 --   vorn.menu_prefix                     put before every proxy's name
 local vorn = vorn
-local type, tostring, rawget, select = type, tostring, rawget, select
+local type, tostring, rawget, tonumber = type, tostring, rawget, tonumber
 local call = vorn.call
 
 vorn.menu_prefix = "\194\160\194\160\194\160"
