@@ -2,11 +2,13 @@
 
 #include "api/api.hpp"
 #include "engine/guard.hpp"
+#include "engine/traceback.hpp"
 #include "lua/binding.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace narvel {
 
@@ -47,23 +49,41 @@ void push_error_text(lua_State* L)
     lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
 }
 
+// Replaces the traceback on top of the stack by one with the game's frames
+// first; out of memory, it stays as it came.
+void order_traceback(lua_State* L)
+{
+    std::string ordered;
+    try {
+        ordered = game_frames_first(lua_tostring(L, -1));
+    } catch (const std::exception&) {
+        return;
+    }
+    lua_pop(L, 1);
+    lua_pushlstring(L, ordered.data(), ordered.size());
+}
+
 // Message handler of every protected call: the message, and under --debug
-// the traceback as well.
+// the traceback as well, the game's frames first. The runtime may have taken
+// the traceback already, where the error was raised.
 int message_handler(lua_State* L)
 {
     push_error_text(L);
     if (!lua::context(L).settings.debug)
         return 1;
-    lua_pushlightuserdata(L, const_cast<char*>(&traceback_key));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        return 1;
+    if (std::string_view(lua_tostring(L, -1)).find("\nstack traceback:\n") == std::string_view::npos) {
+        lua_pushlightuserdata(L, const_cast<char*>(&traceback_key));
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (!lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
+            return 1;
+        }
+        lua_insert(L, -2);
+        lua_pushinteger(L, 2);
+        if (lua_pcall(L, 2, 1, 0) != 0 || lua_type(L, -1) != LUA_TSTRING)
+            return 1;
     }
-    lua_insert(L, -2);
-    lua_pushinteger(L, 2);
-    if (lua_pcall(L, 2, 1, 0) != 0)
-        return 1;
+    order_traceback(L);
     return 1;
 }
 

@@ -529,10 +529,32 @@ end
 
 -- A handler that raises must not leave its context on the stack, or every
 -- later command would print into it.
+-- Under DEBUG an error keeps the traceback of the place it was raised: the
+-- handler's protected call below raises it again, and a traceback taken
+-- then would show only the runtime.
+local traceback = debug.traceback
+
+local function with_traceback(e)
+	if type(e) == "string" and traceback and not e:find("\nstack traceback:\n", 1, true) then
+		return traceback(e, 2)
+	end
+	return e
+end
+
+local function protected_call(f, o, ...)
+	if not rawget(_G, "DEBUG") then
+		return pcall(f, o, ...)
+	end
+	local args = { n = select("#", ...), ... }
+	return xpcall(function()
+		return f(o, unpack(args, 1, args.n))
+	end, with_traceback)
+end
+
 local function run_handler(o, f, ...)
 	std.callpush(o)
 	local top = std.call_top
-	local ok, a, b = pcall(f, o, ...)
+	local ok, a, b = protected_call(f, o, ...)
 	local ctx = std.call_ctx[top]
 	while std.call_top >= top do
 		std.call_ctx[std.call_top] = nil
