@@ -999,6 +999,9 @@ void Player::redraw_if_needed()
         last_theme_key_ = theme_key;
         layout_dirty_ = true;
     }
+    bool shown = host().devices().mouse_shown;
+    if (shown != (SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE))
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     if (direct_) {
         run_render_callback();
         dirty_ = true;

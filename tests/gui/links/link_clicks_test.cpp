@@ -138,6 +138,37 @@ TEST(LinkClicksMiss, ClickBesideTheLinksRunsNothing)
     EXPECT_EQ(game.scene_text(), before);
 }
 
+// A scene longer than its area scrolls: the arrow at the area's lower
+// corner turns a page, the wheel a few lines; a link below the area is
+// clicked once it is in view.
+TEST(LinkClicksScroll, TheArrowAndTheWheelBringALinkIntoView)
+{
+    if (!windows_available())
+        GTEST_SKIP() << "no display";
+    WindowGame game(Files{{"main3.lua", R"LUA(
+room { nam = "main", dsc = function() for i = 1, 60 do p("Line " .. i .. "^") end end, obj = { "end" } }
+obj { nam = "end", dsc = "The {end|end}.", act = "You reached the end." }
+)LUA"}});
+    ASSERT_TRUE(game.open());
+    auto before = game.player().link_box("end");
+    ASSERT_TRUE(before);
+    ASSERT_GT(before->y, 580) << "the link starts below the text area";
+    game.click_at(574, 574); // the arrow down, at the area's lower right corner (20 + 560)
+    auto paged = game.player().link_box("end");
+    ASSERT_TRUE(paged);
+    EXPECT_LT(paged->y, before->y - 400);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -50;
+    SDL_PushEvent(&wheel);
+    game.settle();
+    auto end = game.player().link_box("end");
+    ASSERT_TRUE(end);
+    ASSERT_LE(end->y + end->h, 580);
+    ASSERT_TRUE(game.click("end"));
+    EXPECT_NE(game.scene_text().find("You reached the end."), std::string::npos);
+}
+
 TEST(LinkClicksTitle, AClickOnTheTitleShowsTheWholeSceneAgain)
 {
     if (!windows_available())

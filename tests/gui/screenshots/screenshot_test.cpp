@@ -68,6 +68,17 @@ obj { nam = "rope", disp = "rope", inv = "A rope." }
 function init() take "lamp"; take "coin"; take "rope" end
 )LUA"}},
          "", true},
+        {"scrolling_text_with_button_pictures",
+         {{"main3.lua", theme_lines + R"LUA(
+theme.set("win.gfx.down", "dot.png"); theme.set("win.down.x", 240); theme.set("win.down.y", 270)
+room {
+	nam = "main", title = "A Long Story",
+	dsc = function()
+		for i = 1, 30 do p("Line number " .. i .. " of a story too long for its panel.^") end
+	end,
+}
+)LUA"}},
+         "", true},
         {"after_commands",
          {{"main3.lua", theme_lines + R"LUA(
 room { nam = "main", title = "Before", dsc = "Press the {button|button}.", obj = { "button" } }
