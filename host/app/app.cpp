@@ -1,6 +1,7 @@
 #include "app/app.hpp"
 
 #include "app/catalogue.hpp"
+#include "app/subcommands.hpp"
 #include "app/locations.hpp"
 #include "app/options.hpp"
 #include "core/encoding.hpp"
@@ -108,7 +109,9 @@ std::string frontend_name(const Options& o)
     return "batch";
 }
 
-int play(const Options& o)
+} // namespace
+
+int with_game(const Options& o, const std::function<int(Session&)>& run)
 {
     if (!paths::is_dir(o.game_dir)) {
         std::cerr << "narvel: no such game folder: " << o.game_dir << "\n";
@@ -135,13 +138,22 @@ int play(const Options& o)
     }
     Engine engine(host);
     Session session(engine, choice->generation, choice->main_file);
+    return run(session);
+}
+
+namespace {
+
+int play(const Options& o)
+{
     FrontendRun run = find_frontend(frontend_name(o));
     if (!run) {
         std::cerr << "narvel: this narvel was built without the window player (SDL2 was missing)\n";
         return exit_usage;
     }
-    FrontendContext ctx{session, o};
-    return run(ctx);
+    return with_game(o, [&](Session& session) {
+        FrontendContext ctx{session, o};
+        return run(ctx);
+    });
 }
 
 // Without a game folder, a player at a terminal picks a game of the games
@@ -170,6 +182,10 @@ int play_from_catalogue(Options o)
 
 int run_program(int argc, char** argv)
 {
+    // "narvel test ..." and "narvel lint ...": the authors' tools.
+    if (argc > 1)
+        if (SubcommandRun tool = find_subcommand(argv[1]))
+            return tool(argc - 1, argv + 1);
     ParseOutcome parsed = parse_options(argc, argv);
     if (!parsed.options)
         return parsed.exit_code;

@@ -284,6 +284,35 @@ CallResult Engine::call(const std::string& function, const std::vector<json>& ar
     return result;
 }
 
+CallResult Engine::run_source(const std::string& source, const std::string& chunkname, const std::vector<json>& args)
+{
+    CallResult result;
+    if (!source.empty() && source[0] == '\x1b') {
+        result.error = chunkname + ": a precompiled chunk is not run, only source text";
+        return result;
+    }
+    int base = lua_gettop(L_);
+    if (luaL_loadbuffer(L_, source.data(), source.size(), chunkname.c_str()) != 0) {
+        result.error = lua::to_text(L_, -1);
+        lua_settop(L_, base);
+        return result;
+    }
+    try {
+        if (!lua_checkstack(L_, static_cast<int>(args.size()) + 1))
+            throw std::length_error("too many values");
+        for (const auto& arg : args)
+            lua::push_json(L_, arg);
+    } catch (const std::exception& e) {
+        lua_settop(L_, base);
+        result.error = "cannot hand the values to " + chunkname + ": " + e.what();
+        return result;
+    }
+    result.error = protected_call(static_cast<int>(args.size()), base + 1);
+    result.values = collect(L_, base + 1, lua_gettop(L_));
+    lua_settop(L_, base);
+    return result;
+}
+
 CallResult Engine::status(std::vector<QueryResult>& out)
 {
     CallResult result;

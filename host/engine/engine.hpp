@@ -47,6 +47,11 @@ public:
     // Calls driver[function](args...).
     CallResult call(const std::string& function, const std::vector<json>& args = {});
 
+    // Runs Lua source of the host's own (a tool's checks) in the game's state,
+    // protected and watched like a driver call; `chunkname` names it in
+    // messages. Source text only, as every chunk the host runs.
+    CallResult run_source(const std::string& source, const std::string& chunkname, const std::vector<json>& args = {});
+
     // Calls driver.status(): the after-command queries in their fixed order.
     CallResult status(std::vector<QueryResult>& out);
 
