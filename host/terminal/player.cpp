@@ -200,7 +200,7 @@ int Player::run()
     while (!quitting_) {
         std::optional<std::string> field = field_text();
         if (field && !field_told_)
-            out(screen_.message("(typing into the field: edit its text and press Enter)", Tone::notice));
+            out(screen_.message("(typing into the field: the line you enter becomes its text)", Tone::notice));
         field_told_ = field.has_value();
         ReadEvent e = reader_.wait(timeout_ms(), !field, field ? *field : std::string());
         rows_printed_ = 0;
