@@ -84,7 +84,19 @@ def test_a_field_with_no_handler_for_the_end_shows_its_text():
         t.wait_for(r"Note\[1\]: buy milk_?\n>", after=at)
 
 
-run([test_a_field_with_no_handler_for_the_end_shows_its_text,
+def test_without_line_editing_the_typed_line_becomes_the_text():
+    # A terminal that takes no escape sequences: the line starts empty.
+    with TmuxPlayer(NARVEL, FIELD, term="dumb") as t:
+        t.wait_for(r"Name\[1\]")
+        at = t.mark()
+        t.type("1")
+        t.wait_for(r"typing into the field", after=at)
+        t.type("Eve")
+        t.wait_for(r"The book now reads: Eve of \.", after=at)
+
+
+run([test_without_line_editing_the_typed_line_becomes_the_text,
+     test_a_field_with_no_handler_for_the_end_shows_its_text,
      test_a_key_reaches_the_game_outside_a_field,
      test_the_line_starts_with_the_field_text_and_replaces_it,
      test_typed_text_replaces_an_empty_field_and_keeps_blanks_and_letters,
