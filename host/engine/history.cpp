@@ -140,8 +140,11 @@ void History::record(Session& session, const Answer& answer, bool joins_last)
         }
         return;
     }
+    // Only a step makes a new place to come back to; what anything else
+    // changed (a refused walk moves the runtime's own marks, a timer counts)
+    // joins the step it follows.
     Entry entry = make_entry(session, std::move(*text), whole ? answer : last.screen);
-    if (joins_last) {
+    if (joins_last || !whole) {
         bytes_ -= last.size;
         entries_.pop_back();
     }

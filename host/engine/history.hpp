@@ -27,8 +27,9 @@ public:
 
     // The start (or a restart) begins a new history.
     void started(Session& session, const Answer& answer);
-    // A command or an event of the player that ran: when it changed the
-    // state, it is a step to take back.
+    // A command or an event of the player that ran: when it made a step
+    // (its answer is a whole new screen) and changed the state, it is a step
+    // to take back; a change without a step joins the last step.
     void stepped(Session& session, const Answer& answer);
     // A timer tick belongs to the step it follows: what it changed joins it.
     void ticked(Session& session, const Answer& answer);
