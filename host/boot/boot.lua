@@ -164,16 +164,27 @@ local scene_of = {
 		if not r then
 			return
 		end
-		local parts = {}
-		for _, t in ipairs { (r:scene()) or false, (r:display()) or false } do
-			if type(t) == "string" and t ~= "" then
-				parts[#parts + 1] = t
+		local function formatted()
+			local parts = {}
+			for _, t in ipairs { (r:scene()) or false, (r:display()) or false } do
+				if type(t) == "string" and t ~= "" then
+					parts[#parts + 1] = t
+				end
+			end
+			if #parts > 0 then
+				return global("iface"):fmt(table.concat(parts, vorn.scene_delim or "^^"), true)
 			end
 		end
-		if #parts == 0 then
-			return
+		-- Links are made for the command that runs: as for a look, not for
+		-- the last query (inventory links are "use" links).
+		local running = vorn.cmd
+		vorn.cmd = { "look" }
+		local ok, text = pcall(formatted)
+		vorn.cmd = running
+		if not ok then
+			error(text, 0)
 		end
-		return global("iface"):fmt(table.concat(parts, vorn.scene_delim or "^^"), true)
+		return text
 	end,
 	vorn2 = function(vorn)
 		local r = type(vorn.here) == "function" and vorn.here()
