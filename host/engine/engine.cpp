@@ -292,7 +292,7 @@ CallResult Engine::run_source(const std::string& source, const std::string& chun
         return result;
     }
     int base = lua_gettop(L_);
-    if (luaL_loadbuffer(L_, source.data(), source.size(), chunkname.c_str()) != 0) {
+    if (guard::load_text(L_, source.data(), source.size(), chunkname.c_str()) != 0) {
         result.error = lua::to_text(L_, -1);
         lua_settop(L_, base);
         return result;

@@ -684,6 +684,25 @@ bool install_sandbox(lua_State* L)
     lua_pushlightuserdata(L, const_cast<char*>(&sandbox_key));
     lua_pushboolean(L, 1);
     lua_rawset(L, LUA_REGISTRYINDEX);
+    // The host's standard input carries the player's commands (or the
+    // protocol): a game that read it would steal them or wait for them.
+    // Its standard input is empty instead.
+    lua_getglobal(L, "io");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "open");
+        lua_pushliteral(L, "/dev/null");
+        lua_pushliteral(L, "r");
+        if (lua_pcall(L, 2, 1, 0) == 0 && lua_isuserdata(L, -1)) {
+            lua_pushvalue(L, -1);
+            lua_setfield(L, -3, "stdin");
+            lua_getfield(L, -2, "input");
+            lua_insert(L, -2);
+            lua_pcall(L, 1, 0, 0);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
     wrap_field(L, "io", "open", guarded_open);
     wrap_field(L, "io", "lines", guarded_lines);
     wrap_field(L, "io", "input", guarded_input);

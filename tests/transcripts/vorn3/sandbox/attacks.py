@@ -326,6 +326,8 @@ ATTACKS = [
     ('local mt = getmetatable(narvel_sprite_pixels(1, 1)); rawset(mt, "__gc", function() while true do end end); '
      'for i = 1, 50 do narvel_sprite_pixels(10, 10) end; collectgarbage(); collectgarbage(); '
      'return type(mt.__gc)', "ok: function"),
+    # the host's standard input carries the requests: the game's is empty
+    ('return io.read("*l"), io.stdin:read("*a"), loadfile() ~= nil', "ok: nil  true"),
     # the game cannot end narvel
     ('return os.exit(3)', "error: os.exit: a game cannot end narvel"),
     ('return os.exit(true, true)', "error: os.exit: a game cannot end narvel"),
