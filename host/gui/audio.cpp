@@ -152,7 +152,11 @@ void Audio::play_music(const json& music)
 {
     std::string name = music.is_object() && music["name"].is_string() ? music["name"].get<std::string>() : "";
     int loop = music.is_object() ? number(music.value("loop", json()), 0) : -1;
-    int fadeout = music.is_object() ? number(music.value("fadeout", json()), -1) : -1;
+    // Music that is stopped is gone from the status, its fade with it: the
+    // fade the game last asked for is kept.
+    if (music.is_object())
+        music_fadeout_ = number(music.value("fadeout", json()), -1);
+    int fadeout = music_fadeout_;
     int fadein = music.is_object() ? number(music.value("fadein", json()), -1) : -1;
     if (name.empty() || loop == -1) {
         if (!music_name_.empty())
@@ -277,6 +281,15 @@ bool Audio::music_playing() const
 bool Audio::music_fading_out() const
 {
     return open_ && Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_OUT;
+}
+
+} // namespace narvel::gui
+
+namespace narvel::gui {
+
+bool Audio::music_fading_in() const
+{
+    return open_ && Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_IN;
 }
 
 } // namespace narvel::gui

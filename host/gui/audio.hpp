@@ -58,6 +58,7 @@ public:
     int music_loops() const { return music_loop_; }
     bool music_playing() const;
     bool music_fading_out() const;
+    bool music_fading_in() const;
     int channels() const { return channels_; }
 
 private:
@@ -76,6 +77,7 @@ private:
     Mix_Music* music_ = nullptr;
     std::string music_name_;
     int music_loop_ = -1;
+    int music_fadeout_ = -1;
     int volume_ = 100;
     int game_volume_ = 127;
 };

@@ -447,13 +447,16 @@ bool Player::to_game(const json& event)
 
 void Player::handle(const SDL_Event& e)
 {
+    // Leaving while the offer to resume is open keeps the autosave as it is:
+    // an autosave of the fresh game would replace the one not taken up.
+    bool keep_autosave = menu_.open() && menu_.page() == Menu::Page::resume;
     switch (e.type) {
     case SDL_QUIT:
-        quit();
+        quit(!keep_autosave);
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-            quit();
+            quit(!keep_autosave);
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
             layout_dirty_ = true;
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)

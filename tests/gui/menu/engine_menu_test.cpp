@@ -104,6 +104,24 @@ TEST_F(EngineMenu, QuitAndClosingSaveForLaterAndTheNextStartOffersToResume)
         EXPECT_FALSE(game.player().menu().open());
         EXPECT_NE(title(game).find(resume ? "Moved" : "Start"), std::string::npos) << title(game);
     }
+
+    // Leaving at the offer keeps the autosave that was not taken up.
+    {
+        WindowGame game(Files{{"main3.lua", game_source}});
+        fs::copy_file(autosave, game.save_dir() + "/autosave");
+        ASSERT_TRUE(game.open(true));
+        ASSERT_EQ(game.player().menu().page(), gui::Menu::Page::resume);
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+        game.settle();
+        EXPECT_TRUE(game.player().left());
+        WindowGame again(Files{{"main3.lua", game_source}});
+        fs::copy_file(game.save_dir() + "/autosave", again.save_dir() + "/autosave");
+        ASSERT_TRUE(again.open(true));
+        ASSERT_TRUE(again.click("Yes"));
+        EXPECT_NE(title(again).find("Moved"), std::string::npos) << title(again);
+    }
     fs::remove(autosave);
 
     // Closing the window is leaving too.

@@ -30,7 +30,7 @@ void write_wav(const std::string& file, double seconds)
 const std::string vorn3_sounds = R"LUA(
 require "snd"
 require "theme"
-room { nam = "main", title = "Sounds", obj = { "bell", "chime", "hush", "fade", "tune", "once", "silence" } }
+room { nam = "main", title = "Sounds", obj = { "bell", "chime", "hush", "fade", "tune", "once", "silence", "softly" } }
 -- Each thing shows its link in every scene.
 local function thing(t) t.dsc = "{" .. t.nam .. "|" .. t.nam .. "}"; return obj(t) end
 thing { nam = "bell", act = function() snd.play("bell.wav", 2, 0) return "Ring." end }
@@ -40,6 +40,7 @@ thing { nam = "fade", act = function() snd.stop(2, 3000) return "Fading." end }
 thing { nam = "tune", act = function() snd.music("tune.wav", 0) return "Music." end }
 thing { nam = "once", act = function() snd.music("short.wav", 1) return "Once." end }
 thing { nam = "silence", act = function() snd.stop_music() return "Silence." end }
+thing { nam = "softly", act = function() snd.music_fading(3000, 500); snd.music("tune.wav", 0) return "Softly." end }
 )LUA";
 
 const std::string vorn2_sounds = R"LUA(narvel_version "1.6.3"
@@ -101,6 +102,13 @@ TEST_F(MixerState, MusicStartsStopsAndEnds)
     ASSERT_TRUE(game->click("silence"));
     EXPECT_FALSE(audio.music_playing());
     EXPECT_EQ(audio.music(), "");
+
+    // Faded in when the game asks, and out when it stops.
+    ASSERT_TRUE(game->click("softly"));
+    EXPECT_TRUE(audio.music_fading_in());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the fade in is over
+    ASSERT_TRUE(game->click("silence"));
+    EXPECT_TRUE(audio.music_fading_out());
 
     // Music played once ends; the game is told, and marks it stopped.
     ASSERT_TRUE(game->click("once"));
