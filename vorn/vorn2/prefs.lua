@@ -111,7 +111,12 @@ prefs.ini = function()
 	load()
 end
 
+-- Every save of the game writes the file too, but not the host's own saves
+-- in memory (steps back, reloads): those are no save of the player's.
 prefs.save = function()
+	if vorn.__memory_save then
+		return true
+	end
 	return save()
 end
 

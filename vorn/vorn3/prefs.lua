@@ -78,7 +78,12 @@ end
 prefs = std.obj {
 	nam = '@prefs',
 	load = function() return load() end,
-	save = function() return save() end,
+	-- Every save of the game writes the file too, but not the host's own
+	-- saves in memory (steps back, reloads): those are no save of the player's.
+	save = function()
+		if std.__memory_save then return true end
+		return save()
+	end,
 	store = function() return save() end,
 	purge = function() return std.os.remove(file_name()) end,
 }

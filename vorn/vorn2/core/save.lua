@@ -922,7 +922,12 @@ end
 -- a reload of its files. Loading answers what "load" answers.
 vorn.save_text = both(function()
 	local out = collector()
-	vorn.do_savegame(game, out)
+	vorn.__memory_save = true
+	local ok, e = pcall(vorn.do_savegame, game, out)
+	vorn.__memory_save = false
+	if not ok then
+		error(e, 0)
+	end
 	return out.text()
 end)
 
