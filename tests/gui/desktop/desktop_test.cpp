@@ -4,6 +4,7 @@
 #include "../support/window_game.hpp"
 
 #include "core/image_decode.hpp"
+#include "core/theme_vars.hpp"
 
 #include <SDL.h>
 
@@ -50,6 +51,52 @@ TEST_F(Desktop, ResizingReflowsTheText)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->y, narrow->y);
     EXPECT_EQ(again->x, narrow->x);
+}
+
+// On a screen of twice the density everything is twice as many pixels, and
+// the text is drawn from a font of twice the size: its edges are as narrow
+// as at the plain density (an enlarged picture would blur them).
+TEST(DesktopDensity, TextIsDrawnAtTheScreensOwnPixels)
+{
+    gui::Theme theme = gui::read_theme(ThemeVars{});
+    gui::Fonts fonts;
+    gui::SceneContent content;
+    content.text = "Behind the <a:act 1>heavy oak door</a> a stair goes down.";
+    auto lay = [&](double density, gui::Panels& panels, PixelBuffer& canvas) {
+        gui::Geometry g;
+        g.density = density;
+        g.width = static_cast<int>(800 * density);
+        g.height = static_cast<int>(600 * density);
+        panels.set(content, true);
+        panels.lay_out(theme, g, fonts, nullptr);
+        canvas = PixelBuffer(g.width, g.height);
+        canvas.fill(0, 0, -1, -1, {255, 255, 255, 255});
+        panels.draw(canvas, -1, -1, -1, -1);
+        return panels.link_box("heavy oak door");
+    };
+    gui::Panels plain, dense;
+    PixelBuffer plain_pixels(1, 1), dense_pixels(1, 1);
+    auto a = lay(1.0, plain, plain_pixels);
+    auto b = lay(2.0, dense, dense_pixels);
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(b->x, 2 * a->x, 6); // the advances of words round apart a little
+    EXPECT_EQ(b->y, 2 * a->y);
+    EXPECT_NEAR(b->w, 2 * a->w, 4);
+    EXPECT_NEAR(b->h, 2 * a->h, 4);
+    // The share of the box's pixels that are neither paper nor ink.
+    auto edges = [](const PixelBuffer& p, const gui::Area& box) {
+        int mixed = 0, inked = 0;
+        for (int y = box.y; y < box.y + box.h; ++y)
+            for (int x = box.x; x < box.x + box.w; ++x) {
+                Rgba c = p.get(x, y);
+                if (c.r < 250)
+                    ++inked;
+                if (c.r > 20 && c.r < 235)
+                    ++mixed;
+            }
+        return static_cast<double>(mixed) / std::max(1, inked);
+    };
+    EXPECT_LT(edges(dense_pixels, *b), 0.8 * edges(plain_pixels, *a));
 }
 
 TEST_F(Desktop, FullscreenFillsTheScreen)
