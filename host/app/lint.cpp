@@ -97,7 +97,9 @@ std::vector<Finding> findings_of(const json& list)
 
 int lint(Session& session, const std::vector<std::string>& files)
 {
-    session.engine().host().settings.runtime_output.kind = RuntimeOutput::Kind::process_stderr;
+    // What the game prints while it starts is no finding.
+    session.engine().host().settings.runtime_output.kind = RuntimeOutput::Kind::file;
+    session.engine().host().settings.runtime_output.file = "/dev/null";
     const Folders& folders = session.engine().host().folders;
     const char* main_file = session.generation() == Generation::vorn3 ? "main3.lua" : "main.lua";
     std::string generation = session.generation() == Generation::vorn3 ? "vorn3" : "vorn2";

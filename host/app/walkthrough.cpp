@@ -290,7 +290,9 @@ int run_tests(int argc, char** argv)
     unsigned long long seed = 1;
     app.add_option("GAME_DIR", o.game_dir, "folder of the game")->required();
     app.add_option("SCRIPT", script_files, "walkthrough scripts, each played from the start")->required();
-    app.add_option("--seed", seed, "the seed of the random numbers (default 1)");
+    bool verbose = false;
+    app.add_option("--seed", seed, "the seed of the random numbers, the same for each script (default 1)");
+    app.add_flag("--verbose", verbose, "show what the game and the runtime print (on stderr)");
     app.add_option("--lang", o.lang, "language code for the game (default en)");
     app.add_option("--vorn", o.vorn_dir, "folder of the Lua runtime (default: found beside narvel)")
         ->envname("NARVEL_VORN");
@@ -328,12 +330,17 @@ int run_tests(int argc, char** argv)
     }
     o.savedir = folder;
     int code = with_game(o, [&](Session& session) {
-        // What the game prints is no answer: it goes to stderr.
-        session.engine().host().settings.runtime_output.kind = RuntimeOutput::Kind::process_stderr;
+        // What the game prints is no answer: it goes to stderr when asked.
+        HostContext& host = session.engine().host();
+        host.settings.runtime_output.kind = verbose ? RuntimeOutput::Kind::process_stderr : RuntimeOutput::Kind::file;
+        host.settings.runtime_output.file = "/dev/null";
         RestartableSession game(session);
         int failed = 0;
-        for (size_t i = 0; i < scripts.size(); ++i)
+        for (size_t i = 0; i < scripts.size(); ++i) {
+            // every script meets the same random numbers
+            host.random.fix(seed);
             failed += play(game, i == 0, scripts[i], std::cout);
+        }
         return failed > 0 ? 1 : 0;
     });
     std::filesystem::remove_all(folder, ec);
