@@ -185,10 +185,9 @@ int Player::run()
     out(screen_.message("narvel: type a link's number to act on it, two numbers to use one thing on another, "
                         "/help for more.", Tone::notice));
     check_save_folder();
-    if (saves_writable_) {
-        send_runtime_output_to_log();
+    send_runtime_output_to_log();
+    if (saves_writable_)
         reader_.keep_history(save_dir() + "/" + history_name);
-    }
     reader_.complete_with([this](const std::string& line) { return completions(line); });
     // The first screen waits for the answer to the offer, so that a resumed
     // game never shows the numbers of a scene the player is not in.
@@ -235,7 +234,9 @@ void Player::send_runtime_output_to_log()
 {
     if (ctx_.options.debug)
         return;
-    std::string log = save_dir() + "/" + runtime_log_name;
+    // Without a save folder there is no log: the output is dropped (the
+    // player was told that the folder cannot be written).
+    std::string log = saves_writable_ ? save_dir() + "/" + runtime_log_name : "/dev/null";
     if (!std::ofstream(log, std::ios::trunc)) {
         out(screen_.message("Cannot write " + log + "; the game's own output stays on the terminal.", Tone::notice));
         return;
