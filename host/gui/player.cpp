@@ -172,6 +172,7 @@ int Player::run()
         quit(false);
         return code;
     }
+    animate_ = true;
     while (step(-1)) {
     }
     return 0;
@@ -222,9 +223,18 @@ void Player::show(const Answer& answer, bool fresh)
         c.ways = text_of(s.value("ways", json()));
         c.inv = text_of(s.value("inv", json()));
     }
+    // A step's text is the whole new screen. An answer that made no step
+    // (a refusal, a reaction that changed nothing) is shown above the scene,
+    // whose links stay valid, so the player need not ask for the scene again.
     std::string text = text_of(answer.text);
-    if (step_made || !text.empty())
+    if (step_made) {
         c.text = text;
+        scene_text_ = text;
+    } else if (!text.empty()) {
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        c.text = scene_text_.empty() ? text : text + "\n\n" + scene_text_;
+    }
     for (const auto& w : answer.warnings)
         c.notes.push_back({"warning: " + w, false});
     if (!answer.errors.empty()) {
@@ -240,6 +250,13 @@ void Player::show(const Answer& answer, bool fresh)
         layout_dirty_ = true;
     }
     if (answer.ran()) {
+        // The fade's strength, as the game gives it, in tenths of a fifth of
+        // a second: the default 4 fades in 200 ms.
+        const json& fading = answer.status.value("fading", json());
+        if (fading.is_number())
+            fade_ms_ = std::clamp(static_cast<int>(fading.get<double>() * 50), 0, 1000);
+        else if (fading.is_boolean() && fading.get<bool>())
+            fade_ms_ = 200;
         audio_.set_game_volume(host().sound().volume(std::nullopt));
         audio_.apply(answer.status);
         honour_requests(answer);
@@ -1027,8 +1044,39 @@ void Player::redraw_if_needed()
         }
     } else
         draw(canvas_);
+    if (animate_ && fade_ms_ > 0 && !direct_ && shown_.width() == canvas_.width()
+        && shown_.height() == canvas_.height())
+        fade_in();
+    fade_ms_ = 0;
     window_.show(canvas_);
+    if (animate_)
+        shown_ = canvas_;
     dirty_ = false;
+}
+
+// The old frame gives way to the new one in steps of a frame's time.
+void Player::fade_in()
+{
+    auto start = Clock::now();
+    PixelBuffer mixed(canvas_.width(), canvas_.height());
+    size_t n = static_cast<size_t>(canvas_.width()) * canvas_.height();
+    while (true) {
+        double t = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / fade_ms_;
+        if (t >= 1)
+            break;
+        int a = static_cast<int>(t * 256);
+        const Rgba* from = shown_.data();
+        const Rgba* to = canvas_.data();
+        Rgba* out = mixed.data();
+        for (size_t i = 0; i < n; ++i) {
+            out[i].r = static_cast<uint8_t>((from[i].r * (256 - a) + to[i].r * a) >> 8);
+            out[i].g = static_cast<uint8_t>((from[i].g * (256 - a) + to[i].g * a) >> 8);
+            out[i].b = static_cast<uint8_t>((from[i].b * (256 - a) + to[i].b * a) >> 8);
+            out[i].a = 255;
+        }
+        window_.show(mixed);
+        SDL_Delay(frame_ms);
+    }
 }
 
 std::optional<PixelBuffer> Player::frame()

@@ -80,6 +80,7 @@ private:
     void tick();
     int wait_budget(int wait_ms);
     void redraw_if_needed();
+    void fade_in();
     void draw(PixelBuffer& canvas);
     void draw_direct(PixelBuffer& canvas);
     void run_render_callback();
@@ -120,6 +121,12 @@ private:
     bool quitting_ = false;
     bool opened_ = false;
     bool direct_ = false;
+    // Whether a new scene fades in, as the game asks (a person at the
+    // window; never for screenshots and tests, which want one picture).
+    bool animate_ = false;
+    int fade_ms_ = 0;
+    PixelBuffer shown_{1, 1};
+    std::string scene_text_; // the text of the last step: the scene // the last frame shown, that a fade starts from
 
     int hot_part_ = -1, hot_link_ = -1, menu_hot_ = -1;
     bool focus_inventory_ = false; // the keyboard's links: false the scene's

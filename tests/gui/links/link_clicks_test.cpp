@@ -169,6 +169,27 @@ obj { nam = "end", dsc = "The {end|end}.", act = "You reached the end." }
     EXPECT_NE(game.scene_text().find("You reached the end."), std::string::npos);
 }
 
+// A refusal is no new screen: it shows above the scene, whose links still work.
+TEST(LinkClicksRefused, TheSceneStaysBelowTheRefusal)
+{
+    if (!windows_available())
+        GTEST_SKIP() << "no display";
+    WindowGame game(Files{{"main.lua", R"LUA(narvel_version "1.6.3"
+main = room { nam = "Lane", dsc = "A lane.", obj = { "gate", "bell" } }
+gate = obj { nam = "gate", dsc = "A {gate} creaks.", act = function() return "It will not move.", false end }
+bell = obj { nam = "bell", dsc = "A {bell} hangs.", act = "Ding." }
+)LUA"}});
+    ASSERT_TRUE(game.open());
+    ASSERT_TRUE(game.click("gate"));
+    EXPECT_EQ(game.scene_text().find("It will not move."), 0u) << game.scene_text();
+    EXPECT_NE(game.scene_text().find("A bell hangs."), std::string::npos) << game.scene_text();
+    ASSERT_TRUE(game.click("gate")) << "refused twice, still one refusal above the scene";
+    EXPECT_EQ(game.scene_text().rfind("It will not move."), 0u) << game.scene_text();
+    ASSERT_TRUE(game.click("bell"));
+    EXPECT_NE(game.scene_text().find("Ding."), std::string::npos) << game.scene_text();
+    EXPECT_EQ(game.scene_text().find("It will not move."), std::string::npos) << game.scene_text();
+}
+
 TEST(LinkClicksTitle, AClickOnTheTitleShowsTheWholeSceneAgain)
 {
     if (!windows_available())
