@@ -142,6 +142,27 @@ TEST_F(Options, EncodeOfAMissingFileFails)
     EXPECT_NE(r.err.find("nothing.lua"), std::string::npos);
 }
 
+// --encode reports what it cannot do: a folder given as the file to encode,
+// and a file it could not write in full (even when the failure only shows as
+// the last buffered bytes go out).
+TEST_F(Options, EncodeOfAFolderFails)
+{
+    root_.mkdir("folder");
+    RunResult r = run_narvel({"--encode", at("folder"), at("out.enc")});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find("folder"), std::string::npos) << r.err;
+}
+
+TEST_F(Options, EncodeOntoAFullDeviceFails)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    std::string plain = root_.write("script.lua", "return 1\n");
+    RunResult r = run_narvel({"--encode", plain, "/dev/full"});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
+}
+
 TEST_F(Options, JsonModeEndsWithExitZeroAtEndOfInput)
 {
     RunResult r = run_narvel({"--json", "--vorn", vorn_, "--savedir", at("s"), at("v3")}, "a\nb\n");
