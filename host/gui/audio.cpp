@@ -146,6 +146,7 @@ void Audio::stop_music(int fade_ms)
         Mix_HaltMusic();
     music_name_.clear();
     music_loop_ = -1;
+    pending_.reset();
 }
 
 void Audio::play_music(const json& music)
@@ -165,19 +166,28 @@ void Audio::play_music(const json& music)
     }
     if (name == music_name_ && loop == music_loop_)
         return;
-    // A new piece: the old one goes (faded when asked; the mixer lets it
-    // fade before it frees it), then the new one starts.
-    if (Mix_PlayingMusic()) {
-        if (fadeout > 0)
+    // A new piece: the old one goes, faded when asked; the new one starts
+    // once the old has faded (the window goes on meanwhile).
+    if (Mix_PlayingMusic() && fadeout > 0) {
+        if (Mix_FadingMusic() != MIX_FADING_OUT)
             Mix_FadeOutMusic(fadeout);
-        else
-            Mix_HaltMusic();
+        music_name_ = name;
+        music_loop_ = loop;
+        pending_ = Pending{name, loop, fadein};
+        return;
     }
+    Mix_HaltMusic();
+    music_name_ = name;
+    music_loop_ = loop;
+    start_music(name, loop, fadein);
+}
+
+void Audio::start_music(const std::string& name, int loop, int fadein)
+{
+    pending_.reset();
     if (music_)
         Mix_FreeMusic(music_);
     music_ = Mix_LoadMUS(name.c_str());
-    music_name_ = name;
-    music_loop_ = loop;
     music_finished = false;
     if (!music_)
         return;
@@ -226,7 +236,16 @@ void Audio::apply_volume()
 
 bool Audio::take_music_finished()
 {
-    return music_finished.exchange(false);
+    if (!music_finished.exchange(false))
+        return false;
+    // The piece that faded out for the next one: the next one starts now.
+    if (pending_) {
+        Pending next = *pending_;
+        start_music(next.name, next.loop, next.fadein);
+        return false;
+    }
+    // Music the game stopped is no end to tell it of.
+    return !music_name_.empty();
 }
 
 void Audio::stop_all()

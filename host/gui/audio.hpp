@@ -64,6 +64,7 @@ public:
 private:
     Mix_Chunk* chunk(const std::string& sound);
     void play_music(const json& music);
+    void start_music(const std::string& name, int loop, int fadein);
     void stop_music(int fade_ms);
     void apply_volume();
 
@@ -78,6 +79,13 @@ private:
     std::string music_name_;
     int music_loop_ = -1;
     int music_fadeout_ = -1;
+    // The music that starts when the one fading out has gone.
+    struct Pending {
+        std::string name;
+        int loop = 0;
+        int fadein = -1;
+    };
+    std::optional<Pending> pending_;
     int volume_ = 100;
     int game_volume_ = 127;
 };

@@ -40,7 +40,7 @@ thing { nam = "fade", act = function() snd.stop(2, 3000) return "Fading." end }
 thing { nam = "tune", act = function() snd.music("tune.wav", 0) return "Music." end }
 thing { nam = "once", act = function() snd.music("short.wav", 1) return "Once." end }
 thing { nam = "silence", act = function() snd.stop_music() return "Silence." end }
-thing { nam = "softly", act = function() snd.music_fading(3000, 500); snd.music("tune.wav", 0) return "Softly." end }
+thing { nam = "softly", act = function() snd.music_fading(1000, 2000); snd.music("tune.wav", 0) return "Softly." end }
 )LUA";
 
 const std::string vorn2_sounds = R"LUA(narvel_version "1.6.3"
@@ -106,16 +106,19 @@ TEST_F(MixerState, MusicStartsStopsAndEnds)
     // Faded in when the game asks, and out when it stops.
     ASSERT_TRUE(game->click("softly"));
     EXPECT_TRUE(audio.music_fading_in());
-    std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the fade in is over
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300)); // the fade in is over
     ASSERT_TRUE(game->click("silence"));
     EXPECT_TRUE(audio.music_fading_out());
 
-    // Music played once ends; the game is told, and marks it stopped.
+    // Music played once ends; the game is told, and marks it stopped. It
+    // waits for the old music's fade, and the window goes on meanwhile.
     ASSERT_TRUE(game->click("once"));
     EXPECT_EQ(audio.music(), "short.wav");
-    for (int i = 0; i < 60 && audio.music_playing(); ++i)
+    EXPECT_TRUE(audio.music_fading_out());
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (audio.music_playing() && std::chrono::steady_clock::now() < give_up)
         game->settle(1);
-    game->settle(30);
+    game->settle(3);
     CallResult r = game->session().query("get_music", {});
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(r.value(1), json(-1)) << "the game's music after its end: " << json(r.values).dump();
