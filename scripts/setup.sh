@@ -20,7 +20,7 @@ TEST_PACKAGES=(
     liblua5.4-dev liblua5.1-0-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     hyperfine tmux python3 xvfb xauth
-    sox libsox-fmt-base
+    sox libsox-fmt-base lua-check
 )
 
 case "$what" in
