@@ -424,7 +424,8 @@ bool LineReader::take_input()
 ReadEvent LineReader::drop_long_line()
 {
     remove();
-    write_all("\n");
+    // From wherever the editor left the cursor to the start of a new row.
+    write_all("\r\n");
     while (true) {
         size_t nl = fed.find_first_of("\r\n", fed_at);
         if (nl != std::string::npos) {
