@@ -177,6 +177,11 @@ int walk_beneath(int dir, const std::vector<std::string>& names, int flags, mode
 
 } // namespace
 
+void prefer_openat2(bool on)
+{
+    openat2_state = on ? 0 : -1;
+}
+
 int open_beneath(const std::string& root, const std::string& rel, int flags, mode_t mode)
 {
     if (holds_nul(root) || holds_nul(rel) || (!rel.empty() && rel[0] == '/')) {

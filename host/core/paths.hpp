@@ -26,6 +26,10 @@ std::optional<std::string> relative_below(const std::string& resolved, const std
 // follows no link at all). A descriptor, or -1 with errno set.
 int open_beneath(const std::string& root, const std::string& rel, int flags, mode_t mode);
 
+// Whether open_beneath tries openat2 first (the default, asked of the kernel
+// once) or always walks; for tests of the walk.
+void prefer_openat2(bool on);
+
 // remove(3) and rename(2) of names below roots, their folders opened as above;
 // the last name itself is never followed. 0, or -1 with errno set.
 int remove_beneath(const std::string& root, const std::string& rel);

@@ -94,8 +94,16 @@ void Watchdog::attach(lua_State* L)
 #ifdef LUA_JITLIBNAME
     // Compiled traces never call hooks: with a step limit, game code runs in
     // the interpreter, where the hook always gets its turn.
-    if (limits_.step_seconds > 0)
+    if (limits_.step_seconds > 0) {
         luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+        // and game code cannot turn it back on
+        lua_getglobal(L, "jit");
+        if (lua_istable(L, -1)) {
+            lua_pushcfunction(L, [](lua_State*) -> int { return 0; });
+            lua_setfield(L, -2, "on");
+        }
+        lua_pop(L, 1);
+    }
 #endif
     lua_pushlightuserdata(L, const_cast<char*>(&watchdog_key));
     lua_pushlightuserdata(L, this);

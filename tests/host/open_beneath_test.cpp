@@ -19,10 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Beneath : public ::testing::Test {
+// Each test runs with openat2 and with the walk kept for kernels without it.
+class Beneath : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        paths::prefer_openat2(GetParam());
         root_ = paths::real_path(dir_.mkdir("root")).value();
         outside_ = paths::real_path(dir_.mkdir("outside")).value();
         dir_.write("outside/victim.txt", "precious");
@@ -31,6 +33,8 @@ protected:
         fs::create_symlink("inner", root_ + "/near");
         fs::create_symlink("../outside/victim.txt", root_ + "/up");
     }
+
+    void TearDown() override { paths::prefer_openat2(true); }
 
     std::string read(const std::string& path)
     {
@@ -43,7 +47,7 @@ protected:
     std::string outside_;
 };
 
-TEST_F(Beneath, OpensOnlyWhatLiesBelowTheFolder)
+TEST_P(Beneath, OpensOnlyWhatLiesBelowTheFolder)
 {
     struct Case {
         const char* rel;
@@ -52,7 +56,9 @@ TEST_F(Beneath, OpensOnlyWhatLiesBelowTheFolder)
     };
     const Case cases[] = {
         {"inner/file.txt", O_RDONLY, true},
-        {"near/file.txt", O_RDONLY, true},           // a link that stays inside
+        // a link that stays inside: openat2 follows it, the walk follows no
+        // link at all (the sandbox hands it resolved names, which hold none)
+        {"near/file.txt", O_RDONLY, GetParam()},
         {"inner/new.txt", O_WRONLY | O_CREAT, true},
         {"out/victim.txt", O_RDONLY, false},         // an absolute link out
         {"out/new.txt", O_WRONLY | O_CREAT, false},
@@ -71,7 +77,7 @@ TEST_F(Beneath, OpensOnlyWhatLiesBelowTheFolder)
     EXPECT_FALSE(fs::exists(outside_ + "/new.txt"));
 }
 
-TEST_F(Beneath, ALinkSwappedInAfterTheCheckLeadsNowhere)
+TEST_P(Beneath, ALinkSwappedInAfterTheCheckLeadsNowhere)
 {
     // The name was checked while "flip" was a folder inside; now it leads out.
     fs::create_directory(root_ + "/flip");
@@ -83,7 +89,7 @@ TEST_F(Beneath, ALinkSwappedInAfterTheCheckLeadsNowhere)
     EXPECT_FALSE(fs::exists(outside_ + "/new.txt"));
 }
 
-TEST_F(Beneath, RemoveAndRenameActOnTheEntryNotItsTarget)
+TEST_P(Beneath, RemoveAndRenameActOnTheEntryNotItsTarget)
 {
     ASSERT_EQ(paths::remove_beneath(root_, "out"), 0); // the link goes, the folder stays
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(root_ + "/out")));
@@ -95,7 +101,7 @@ TEST_F(Beneath, RemoveAndRenameActOnTheEntryNotItsTarget)
     EXPECT_FALSE(fs::exists(outside_ + "/stolen.txt"));
 }
 
-TEST_F(Beneath, ANameTooLongToLookUpHasNoCanonicalForm)
+TEST_P(Beneath, ANameTooLongToLookUpHasNoCanonicalForm)
 {
     // 20 folders of 250 characters, made by descriptor (their paths are too
     // long to name); "s1" leads to the tenth, "s2" there to the twentieth,
@@ -125,6 +131,9 @@ TEST_F(Beneath, ANameTooLongToLookUpHasNoCanonicalForm)
     // short enough, it resolves as ever
     EXPECT_EQ(paths::real_path(root_ + "/s1"), root_ + "/" + first);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernel, Beneath, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "openat2" : "walk"; });
 
 } // namespace
 
