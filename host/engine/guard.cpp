@@ -465,6 +465,7 @@ void wrap_field(lua_State* L, const char* table, const char* field, lua_CFunctio
 const char sandbox_chunk[] = R"LUA(
 local compile = ...
 local type, tostring, error, select, pcall, print = type, tostring, error, select, pcall, print
+local pairs, ipairs = pairs, ipairs
 local rawget, rawset = rawget, rawset
 local sub, gsub, gmatch = string.sub, string.gsub, string.gmatch
 local concat = table.concat
@@ -554,6 +555,15 @@ if type(pkg) == "table" then
 	end
 	pkg.cpath = ""
 	pkg.loadlib = nil
+	-- LuaJIT's foreign function interface reads and writes any memory, and
+	-- its jit.* modules reach the compiler's insides
+	for _, list in ipairs { pkg.preload, pkg.loaded } do
+		if type(list) == "table" then
+			for name in pairs(list) do
+				if name == "ffi" or (type(name) == "string" and sub(name, 1, 4) == "jit.") then list[name] = nil end
+			end
+		end
+	end
 end
 
 -- Programs and temporary files.
