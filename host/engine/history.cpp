@@ -177,8 +177,14 @@ Answer History::undo(Session& session, long long steps)
         return refused("The game does not allow taking steps back here.");
     size_t back = static_cast<size_t>(std::min<long long>(steps, static_cast<long long>(this->steps())));
     const Entry& target = entries_[entries_.size() - 1 - back];
-    if (auto error = load_state(session, target.state, "=(step back)"))
+    // A load that fails goes back to the running game by starting it anew,
+    // which empties the link numbers of the screen the player still sees.
+    json shown_links = link_keys(session);
+    if (auto error = load_state(session, target.state, "=(step back)")) {
+        if (shown_links.is_array())
+            session.query("relink", {shown_links});
         return refused(*error);
+    }
     if (target.links.is_array())
         session.query("relink", {target.links});
     Answer shown = target.screen;
