@@ -247,6 +247,9 @@ void Player::show(const Answer& answer, bool fresh)
         panels_.set(std::move(c), step_made);
         chosen_target_.clear();
         chosen_part_ = chosen_link_ = -1;
+        // The links are new: the one under the pointer is found again when
+        // it moves.
+        hot_part_ = hot_link_ = -1;
         layout_dirty_ = true;
     }
     if (answer.ran()) {
@@ -917,6 +920,13 @@ void Player::lay_out()
     Geometry g = geometry();
     panels_.lay_out(t, g, fonts_, pictures());
     menu_.lay_out(t, g, fonts_);
+    if (hot_link_ < 0 && !menu_.open()) {
+        Hit h = panels_.hit(mouse_x_, mouse_y_);
+        if (h.kind == Hit::Kind::link) {
+            hot_part_ = h.part;
+            hot_link_ = h.link;
+        }
+    }
     layout_dirty_ = false;
     dirty_ = true;
 }
