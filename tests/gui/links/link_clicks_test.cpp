@@ -125,6 +125,23 @@ TEST(LinkClicksLook, ActiveColourUnderThePointerAndForTheChosenThing)
     EXPECT_GT(count_colour(*chosen, *key, red), 5);
 }
 
+// The theme's pointer for a use shows while a thing is picked for one.
+TEST(LinkClicksLook, ThePointerOfAUse)
+{
+    if (!windows_available())
+        GTEST_SKIP() << "no display";
+    WindowGame game(Files{{"main3.lua", vorn3_game + "\ntheme.set('scr.gfx.cursor.use', 'hand.png')\n"}});
+    PixelBuffer hand(16, 16);
+    hand.fill(0, 0, -1, -1, {10, 10, 10, 255});
+    write_png_file(game.game_dir() + "/hand.png", hand);
+    ASSERT_TRUE(game.open());
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+    ASSERT_TRUE(game.click("key"));
+    EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+    ASSERT_TRUE(game.click("door"));
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+}
+
 TEST(LinkClicksMiss, ClickBesideTheLinksRunsNothing)
 {
     if (!windows_available())
