@@ -305,8 +305,22 @@ Layout lay_out(const markup::Document& doc, Typeface& face, const PictureLoader&
             continue;
         case Atom::Kind::tab: {
             int pos = tab_position(a.text, out.width, o.scale);
-            if (pos >= 0)
-                line.skip_to(std::min(pos, out.width));
+            if (pos >= 0) {
+                pos = std::min(pos, out.width);
+                // "right" ends the text that follows (up to the next tab or
+                // line break) at the position, "center" centres it there.
+                if (a.option == "right" || a.option == "center") {
+                    int run = 0;
+                    for (size_t k = i + 1; k < atoms.size(); ++k) {
+                        Atom::Kind kind = atoms[k].kind;
+                        if (kind == Atom::Kind::tab || kind == Atom::Kind::line_break || kind == Atom::Kind::floating)
+                            break;
+                        run += atoms[k].w;
+                    }
+                    pos -= a.option == "right" ? run : run / 2;
+                }
+                line.skip_to(pos);
+            }
             ++i;
             continue;
         }

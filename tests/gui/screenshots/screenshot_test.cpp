@@ -39,7 +39,9 @@ room {
 	dsc = function()
 		p(iface:bold("Bold"), ", ", iface:em("italic"), ", ", iface:under("underlined"), " and ", iface:st("struck"), " words.^")
 		p(iface:center("A centred line"), "^")
-		p("Tab:", iface:tab(120), "here. ", iface:nb("never broken apart"), " and a {book|book} on the desk,")
+		p("Tab:", iface:tab(120), "here.", iface:tab(240, "right"), "Right.^")
+		p(iface:tab(125, "center"), "Centred on 125^")
+		p(iface:nb("never broken apart"), " and a {book|book} on the desk,")
 		p("with words enough to wrap onto the next line of the panel.")
 	end,
 	way = { "hall", "yard" },
