@@ -123,9 +123,17 @@ void Panels::lay_out(const Theme& theme, const Geometry& g, Fonts& fonts, const 
             s = static_cast<double>(win_.w) / pic->width();
         if (pic->height() * s > win_.h * 2 / 3.0)
             s = std::min(s, win_.h * 2 / 3.0 / pic->height());
-        if (s > 0 && std::abs(s - 1.0) > 1e-9)
-            picture_ = std::make_shared<const PixelBuffer>(pic->scaled(s, s, true));
-        else
+        if (s > 0 && std::abs(s - 1.0) > 1e-9) {
+            // A picture shown again at the same size is not scaled again
+            // (a sprite may have changed its pixels: those are looked at anew).
+            bool sprite = content_.picture.rfind("spr:", 0) == 0;
+            if (sprite || scaled_from_ != pic || scaled_by_ != s) {
+                scaled_ = std::make_shared<const PixelBuffer>(pic->scaled(s, s, true));
+                scaled_from_ = pic;
+                scaled_by_ = s;
+            }
+            picture_ = scaled_;
+        } else
             picture_ = pic;
         picture_scale_ = s;
         if (y > 0)

@@ -117,6 +117,8 @@ private:
     Picture picture_;          // the scene's picture as drawn
     int picture_y_ = 0, picture_x_ = 0;
     double picture_scale_ = 1.0;
+    Picture scaled_, scaled_from_; // the last picture scaled, and from what
+    double scaled_by_ = 0;
     int column_height_ = 0;
     Layout inventory_;
     int line_height_ = 16, inv_line_height_ = 16;
