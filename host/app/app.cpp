@@ -39,19 +39,18 @@ int encode_file(const Options& o)
     return 0;
 }
 
-// "main3.lua" wins over "main.lua".
+// The first generation whose main file the folder has ("main3.lua" wins over "main.lua").
 std::optional<GameChoice> choose_game(const std::string& game_dir)
 {
-    if (paths::is_file(game_dir + "/main3.lua"))
-        return GameChoice{Generation::vorn3, "main3.lua"};
-    if (paths::is_file(game_dir + "/main.lua"))
-        return GameChoice{Generation::vorn2, "main.lua"};
+    for (const GenerationFiles& files : generations)
+        if (paths::is_file(game_dir + "/" + files.main_file))
+            return GameChoice{files.generation, files.main_file};
     return std::nullopt;
 }
 
 std::optional<std::string> check_runtime(const std::string& vorn_dir, Generation g)
 {
-    std::string name = g == Generation::vorn3 ? "vorn3" : "vorn2";
+    std::string name = files_of(g).folder;
     std::string core = vorn_dir + "/" + name + "/vorn.lua";
     if (paths::is_file(core))
         return std::nullopt;

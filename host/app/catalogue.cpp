@@ -1,6 +1,7 @@
 #include "app/catalogue.hpp"
 
 #include "core/paths.hpp"
+#include "engine/generation.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -61,9 +62,9 @@ std::optional<std::pair<std::string, std::string>> header_entry(const std::strin
 
 std::optional<std::string> main_file(const std::string& game_dir)
 {
-    for (const char* name : {"main3.lua", "main.lua"}) // main3.lua wins, as when playing
-        if (paths::is_file(game_dir + "/" + name))
-            return game_dir + "/" + name;
+    for (const GenerationFiles& files : generations) // main3.lua wins, as when playing
+        if (paths::is_file(game_dir + "/" + files.main_file))
+            return game_dir + "/" + files.main_file;
     return std::nullopt;
 }
 

@@ -201,7 +201,7 @@ std::optional<std::string> Engine::boot(Generation generation, const std::string
     lua_setfield(L_, -2, "game");
     lua::push(L_, main_file);
     lua_setfield(L_, -2, "main");
-    lua::push(L_, std::string(generation == Generation::vorn3 ? "vorn3" : "vorn2"));
+    lua::push(L_, std::string(files_of(generation).folder));
     lua_setfield(L_, -2, "generation");
     if (auto error = protected_call(1, base + 1)) {
         lua_settop(L_, base);

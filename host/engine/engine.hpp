@@ -2,6 +2,7 @@
 // is protected: a Lua error comes back as a message, never ends the host.
 #pragma once
 
+#include "engine/generation.hpp"
 #include "engine/host_context.hpp"
 #include "engine/watchdog.hpp"
 #include "lua/json.hpp"
@@ -15,8 +16,6 @@ struct lua_State;
 namespace narvel {
 
 using json = nlohmann::ordered_json;
-
-enum class Generation { vorn3, vorn2 };
 
 struct CallResult {
     std::vector<json> values;

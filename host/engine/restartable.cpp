@@ -20,7 +20,7 @@ int theme_number(const ThemeVars& theme, const char* name, int fallback)
 
 const char* main_file_name(Generation generation)
 {
-    return generation == Generation::vorn3 ? "main3.lua" : "main.lua";
+    return files_of(generation).main_file;
 }
 
 Answer RestartableSession::restart()
