@@ -65,7 +65,20 @@ void SoundMixer::stop(int channel)
 
 bool SoundMixer::channel_playing(int channel) const
 {
+    if (probe_)
+        if (auto playing = probe_(channel))
+            return *playing;
     return playing_.count(channel) != 0;
+}
+
+bool SoundMixer::any_playing() const
+{
+    if (!probe_)
+        return !playing_.empty();
+    for (int c = 0; c < channels; ++c)
+        if (channel_playing(c))
+            return true;
+    return false;
 }
 
 std::optional<std::string> SoundMixer::on_channel(int channel) const

@@ -5,6 +5,7 @@
 
 #include "core/sound_text.hpp"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,7 +37,11 @@ public:
     void stop(int channel);
 
     bool channel_playing(int channel) const;
-    bool any_playing() const { return !playing_.empty(); }
+    bool any_playing() const;
+    // A front-end that really plays the sounds answers whether a channel
+    // plays (nullopt: it cannot tell); the book-keeping stands in otherwise.
+    using Probe = std::function<std::optional<bool>(int channel)>;
+    void set_probe(Probe probe) { probe_ = std::move(probe); }
     std::optional<std::string> on_channel(int channel) const;
 
     // Sets the volume (0..127) when given; answers the volume before.
@@ -52,6 +57,7 @@ private:
     std::map<int, std::string> playing_;        // channel -> sound
     std::map<int, std::pair<int, int>> panning_;
     int volume_ = 127;
+    Probe probe_;
 };
 
 } // namespace narvel

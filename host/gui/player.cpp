@@ -77,6 +77,8 @@ Player::Player(FrontendContext& ctx)
 
 Player::~Player()
 {
+    if (opened_)
+        host().sound().set_probe(nullptr);
     // The world ends before the window goes, so its done hooks still find it.
     if (opened_ && !quitting_)
         game_.finish();
@@ -129,6 +131,13 @@ std::optional<std::string> Player::open(bool offer_resume)
     if (!audio_.open() && ctx_.options.debug)
         std::cerr << "narvel: no sound (" << audio_.problem() << "); the game plays on silently\n";
     audio_.set_game_volume(host().sound().volume(std::nullopt));
+    // The game asks whether its sounds still play: the mixer knows.
+    if (audio_.available())
+        host().sound().set_probe([this](int channel) -> std::optional<bool> {
+            if (channel < 0 || channel >= audio_.channels())
+                return std::nullopt;
+            return audio_.channel_playing(channel);
+        });
     show(first, true);
     bool resumable = offer_resume && first.errors.empty()
         && terminal::file_exists(terminal::slot_path(save_dir(), terminal::autosave_slot))

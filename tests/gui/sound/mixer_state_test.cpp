@@ -30,7 +30,7 @@ void write_wav(const std::string& file, double seconds)
 const std::string vorn3_sounds = R"LUA(
 require "snd"
 require "theme"
-room { nam = "main", title = "Sounds", obj = { "bell", "chime", "hush", "fade", "tune", "once", "silence", "softly" } }
+room { nam = "main", title = "Sounds", obj = { "bell", "chime", "hush", "fade", "tune", "once", "silence", "softly", "ask" } }
 -- Each thing shows its link in every scene.
 local function thing(t) t.dsc = "{" .. t.nam .. "|" .. t.nam .. "}"; return obj(t) end
 thing { nam = "bell", act = function() snd.play("bell.wav", 2, 0) return "Ring." end }
@@ -39,6 +39,7 @@ thing { nam = "hush", act = function() snd.stop(2) return "Hush." end }
 thing { nam = "fade", act = function() snd.stop(2, 3000) return "Fading." end }
 thing { nam = "tune", act = function() snd.music("tune.wav", 0) return "Music." end }
 thing { nam = "once", act = function() snd.music("short.wav", 1) return "Once." end }
+thing { nam = "ask", act = function() return "Channel 3 plays: " .. tostring(snd.playing(3)) .. "." end }
 thing { nam = "silence", act = function() snd.stop_music() return "Silence." end }
 thing { nam = "softly", act = function() snd.music_fading(1000, 2000); snd.music("tune.wav", 0) return "Softly." end }
 )LUA";
@@ -81,6 +82,9 @@ TEST_F(MixerState, SoundsOnTheirChannelsAndTheirStops)
     EXPECT_EQ(audio.channel_sound(3), "bell.wav");
     EXPECT_EQ(audio.channel_loops(3), 2);
     EXPECT_TRUE(audio.channel_playing(2)) << "another channel leaves this one be";
+    // The game hears from the mixer whether its sound still plays.
+    ASSERT_TRUE(game->click("ask"));
+    EXPECT_NE(game->scene_text().find("Channel 3 plays: true."), std::string::npos) << game->scene_text();
 
     ASSERT_TRUE(game->click("hush"));
     EXPECT_FALSE(audio.channel_playing(2));
