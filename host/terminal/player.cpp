@@ -393,7 +393,8 @@ void Player::offer_end(const Answer& answer)
     if (end_offered_)
         return;
     end_offered_ = true;
-    out(screen_.message("The game is over. /restart plays it again, /load goes back to a saved game, /quit leaves.",
+    std::string undo = game_.history().steps() > 0 ? " /undo takes a step back," : "";
+    out(screen_.message("The game is over." + undo + " /restart plays again, /load loads a save, /quit leaves.",
                         Tone::notice));
 }
 

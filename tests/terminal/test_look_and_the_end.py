@@ -1,6 +1,7 @@
 """/look shows the screen again without a turn of the game (the game's own
 "look" is one); a game that ends (no ways, no links in its text) offers
-restart, load and quit, for both runtime generations and the sample game."""
+undo, restart, load and quit, for both runtime generations and the sample
+game."""
 import os
 
 from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
@@ -9,7 +10,7 @@ NARVEL = narvel_from_args()
 ROUGH = os.path.join(GAMES, "rough")
 ROUGH2 = os.path.join(GAMES, "rough2")
 SAMPLE = os.path.normpath(os.path.join(GAMES, "..", "..", "..", "games", "sample"))
-OVER = r"The game is over\. /restart plays it again, /load goes back to a saved game, /quit leaves\."
+OVER = r"The game is over\. /undo takes a step back, /restart plays again, /load loads a save, /quit leaves\."
 
 
 def test_look_costs_no_turn():
