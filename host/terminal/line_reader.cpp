@@ -68,6 +68,8 @@ void on_interrupt(int)
     last_interrupt_ms = now;
     interrupt_game();
     if (quit_requested) {
+        static const char said[] = "\r\nnarvel: the game did not stop; it ends now, unsaved.\r\n";
+        [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, said, sizeof said - 1);
         std::signal(SIGINT, SIG_DFL);
         std::raise(SIGINT);
         return;
