@@ -190,6 +190,38 @@ TypedLinks LinkTable::read(const std::string& typed, bool legacy) const
     std::string verb = lower(w[0]);
     if (w.size() < 2 || (verb != "act" && verb != "go" && verb != "use"))
         return out;
+    // Numbers after the word are the screen's link numbers, as bare ones are.
+    bool one_number = w.size() == 2 && is_number(w[1]);
+    bool two_numbers = verb == "use"
+        && ((w.size() == 3 && is_number(w[1]) && is_number(w[2]))
+            || (w.size() == 4 && is_number(w[1]) && lower(w[2]) == "on" && is_number(w[3])));
+    if (one_number || two_numbers) {
+        for (size_t i = 1; i < w.size(); ++i)
+            if (is_number(w[i]) && !target(std::stoi(w[i]))) {
+                out.problem = missing(w[i]);
+                return out;
+            }
+        int n = std::stoi(w[1]);
+        if (two_numbers) {
+            if (!(out.command = use(n, std::stoi(w.back()), legacy)))
+                out.problem = "Those two cannot be used one on the other.";
+        } else if (verb == "go") {
+            if (plays(n, Role::go, legacy))
+                out.command = click_command(*target(n));
+            else
+                out.problem = "Link " + w[1] + " is not a way.";
+        } else if (verb == "act") {
+            if (plays(n, Role::act, legacy))
+                out.command = click_command(*target(n));
+            else
+                out.problem = "Link " + w[1] + " is a way: type " + w[1] + " to walk it.";
+        } else if (plays(n, Role::use, legacy)) {
+            out.command = "use " + thing_of(*target(n));
+        } else {
+            out.problem = "Link " + w[1] + " cannot be used.";
+        }
+        return out;
+    }
     if (verb == "go" || verb == "act") {
         if (auto n = find(joined(w, 1, w.size()), verb == "go" ? Role::go : Role::act, legacy))
             out.command = click_command(*target(*n));

@@ -69,20 +69,28 @@ TEST(TypedLinks, NumbersAndNamesOnAVorn3Screen)
               {"go lamp r", "go 5", ""},        // a prefix of one name
               {"go lamp", nullptr, ""},         // a prefix of two: the game decides
               {"go 4", "go 4", ""},
+              {"go 2", nullptr, "Link 2 is not a way."},
+              {"go 9", nullptr, "There is no link 9 on the screen."},
               {"go door", nullptr, ""},         // no way of that name
               {"act door", "act 2", ""},
               {"act rusty", "act 1", ""},
               {"act channel 16", "act 3", ""},
               {"act Hall", nullptr, ""},        // a way is walked, not acted on
+              {"act 4", nullptr, "Link 4 is a way: type 4 to walk it."},
+              {"act 3", "act 3", ""},
               {"act lantern", nullptr, ""},     // not on the screen: to the game as typed
               {"use 6 2", "use 6,2", ""},
+              {"use 6 on 2", "use 6,2", ""},
+              {"use 6 9", nullptr, "There is no link 9 on the screen."},
+              {"use 6", "use 6", ""},
+              {"use 4", nullptr, "Link 4 cannot be used."},
               {"use oil door", "use 6,2", ""},
               {"use oil on door", "use 6,2", ""},
               {"use oil,door", "use 6,2", ""},
               {"use rusty key on door", "use 1,2", ""},
               {"use oil", "use 6", ""},
               {"use oil Hall", nullptr, ""},    // a way is never used
-              {"use 3 2", nullptr, ""},         // nor a menu link
+              {"use 3 2", nullptr, "Those two cannot be used one on the other."}, // nor a menu link
               {"look", nullptr, ""},
               {"", nullptr, ""},
           });
