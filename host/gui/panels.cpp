@@ -181,6 +181,11 @@ void Panels::lay_out(const Theme& theme, const Geometry& g, Fonts& fonts, const 
         scroll_ = 0;
         inv_scroll_ = 0;
         to_top_ = false;
+        // A text with an anchor is shown down to it (the debugger puts one
+        // after its prompt).
+        for (const auto& b : column_)
+            if (b.part == text && b.layout.anchor_y >= 0)
+                scroll_ = b.y + b.layout.anchor_y + line_height_ - win_.h;
     }
     scroll_ = std::clamp(scroll_, 0, max_scroll());
     inv_scroll_ = std::clamp(inv_scroll_, 0, max_inv_scroll());

@@ -207,6 +207,26 @@ bell = obj { nam = "bell", dsc = "A {bell} hangs.", act = "Ding." }
     EXPECT_EQ(game.scene_text().find("It will not move."), std::string::npos) << game.scene_text();
 }
 
+// A text with an anchor is scrolled so that the anchor is in view.
+TEST(LinkClicksScroll, ToTheAnchor)
+{
+    if (!windows_available())
+        GTEST_SKIP() << "no display";
+    WindowGame game(Files{{"main3.lua", R"LUA(
+room { nam = "main", dsc = function()
+	for i = 1, 60 do p("Line " .. i .. "^") end
+	p("{prompt|The prompt}", iface:anchor(), "^")
+	for i = 1, 5 do p("After " .. i .. "^") end
+end, obj = { "prompt" } }
+obj { nam = "prompt", act = "Typed." }
+)LUA"}});
+    ASSERT_TRUE(game.open());
+    auto prompt = game.player().link_box("The prompt");
+    ASSERT_TRUE(prompt);
+    EXPECT_GE(prompt->y, 20);
+    EXPECT_LE(prompt->y + prompt->h, 580);
+}
+
 TEST(LinkClicksTitle, AClickOnTheTitleShowsTheWholeSceneAgain)
 {
     if (!windows_available())
