@@ -92,6 +92,7 @@ std::optional<std::string> prepare_host(HostContext& host, const Options& o, con
     host.settings.standalone = o.standalone;
     host.settings.limits.step_seconds = o.step_limit;
     host.settings.limits.memory_bytes = static_cast<std::size_t>(o.memory_limit) << 20;
+    host.settings.undo_steps = static_cast<std::size_t>(o.undo_steps);
     if (o.seed)
         host.random.fix(*o.seed);
     return std::nullopt;

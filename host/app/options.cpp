@@ -54,6 +54,9 @@ void describe(CLI::App& app, Options& o)
     app.add_option("--step-limit", o.step_limit, "stop game code that runs longer than this in one command (default 10; 0: never)")
         ->type_name("SECONDS")
         ->check(CLI::Range(0.0, 1.0e6));
+    app.add_option("--undo-steps", o.undo_steps, "steps a player can take back (/undo; default 100; 0: none, and no state is kept after a step)")
+        ->type_name("N")
+        ->check(CLI::Range(0ULL, 1000000ULL));
     app.add_option("--memory-limit", o.memory_limit, "memory that game code may hold (default 1024; 0: no limit)")
         ->type_name("MIB")
         ->check(CLI::Range(0ULL, 1ULL << 30));

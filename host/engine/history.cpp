@@ -90,7 +90,7 @@ History::Entry History::make_entry(Session& session, std::string state, const An
 void History::started(Session& session, const Answer& answer)
 {
     clear();
-    if (!answer.errors.empty() || !allowed(session))
+    if (limits_.steps == 0 || !answer.errors.empty() || !allowed(session))
         return;
     std::string why;
     if (auto text = state_text(session, why))
@@ -99,6 +99,8 @@ void History::started(Session& session, const Answer& answer)
 
 void History::reloaded(Session& session, const Answer& answer)
 {
+    if (limits_.steps == 0)
+        return;
     std::string why;
     auto text = state_text(session, why);
     if (!text) {

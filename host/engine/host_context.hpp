@@ -31,6 +31,9 @@ struct Settings {
     bool debug = false;
     bool standalone = false;
     Limits limits;
+    // Steps a player can take back (the history's bound by count); 0 keeps
+    // none, and no state is saved after a step.
+    std::size_t undo_steps = 100;
     // Set by the front-end before the game starts.
     RuntimeOutput runtime_output;
 };

@@ -13,10 +13,10 @@ namespace narvel {
 // It keeps the steps the player can take back, across reloads.
 class RestartableSession {
 public:
-    explicit RestartableSession(Session& first, HistoryLimits limits = {})
+    explicit RestartableSession(Session& first)
         : first_(first)
         , current_(&first)
-        , history_(limits)
+        , history_(HistoryLimits{first.engine().host().settings.undo_steps})
     {
         first.keep_history(&history_);
     }
