@@ -30,7 +30,8 @@ struct Atom {
     int h = 0;
 };
 
-std::vector<Atom> atoms_of(const markup::Document& doc, Typeface& face, const PictureLoader& pictures, double scale)
+std::vector<Atom> atoms_of(const markup::Document& doc, Typeface& face, const PictureLoader& pictures, double scale,
+                           int width)
 {
     std::vector<Atom> atoms;
     auto word = [&](const markup::Piece& p, std::string text) {
@@ -83,8 +84,12 @@ std::vector<Atom> atoms_of(const markup::Document& doc, Typeface& face, const Pi
             Picture pic = pictures ? pictures(p.text) : nullptr;
             if (!pic)
                 break;
-            if (scale != 1.0 && scale > 0)
-                pic = std::make_shared<const PixelBuffer>(pic->scaled(scale, scale, true));
+            // A picture wider than the lines is made to fit them.
+            double s = scale > 0 ? scale : 1.0;
+            if (pic->width() * s > width && pic->width() > 0)
+                s = static_cast<double>(width) / pic->width();
+            if (s != 1.0)
+                pic = std::make_shared<const PixelBuffer>(pic->scaled(s, s, true));
             Atom a;
             a.kind = p.option.empty() ? Atom::Kind::picture : Atom::Kind::floating;
             a.option = p.option;
@@ -284,7 +289,7 @@ Layout lay_out(const markup::Document& doc, Typeface& face, const PictureLoader&
     Layout out;
     out.links = doc.links;
     out.width = std::max(1, o.width);
-    std::vector<Atom> atoms = atoms_of(doc, face, pictures, o.scale);
+    std::vector<Atom> atoms = atoms_of(doc, face, pictures, o.scale, out.width);
     LineBuilder line(out, out.width, o.align, face.line_height());
     size_t i = 0;
     bool after_wrap = false;
