@@ -95,7 +95,7 @@ std::vector<Finding> findings_of(const json& list)
     return out;
 }
 
-int lint(Session& session, const std::vector<std::string>& files)
+int lint(Session& session)
 {
     // What the game prints while it starts is no finding.
     session.engine().host().settings.runtime_output.kind = RuntimeOutput::Kind::file;
@@ -111,7 +111,7 @@ int lint(Session& session, const std::vector<std::string>& files)
     }
 
     json file_list = json::array();
-    for (const auto& path : files)
+    for (const auto& path : lua_files(folders.game))
         file_list.push_back(json{{"path", path}, {"text", read_file(fs::path(folders.game) / path).value_or("")}});
     std::string runtime_words;
     for (const auto& path : lua_files(fs::path(folders.vorn) / generation))
@@ -173,7 +173,6 @@ int run_lint(int argc, char** argv)
     if (o.lang.empty())
         o.lang = "en";
     o.seed = 1;
-    std::vector<std::string> files = lua_files(o.game_dir);
     std::error_code ec;
     std::string folder = (fs::temp_directory_path(ec) / "narvel-lint-XXXXXX").string();
     if (ec || !mkdtemp(folder.data())) {
@@ -181,7 +180,7 @@ int run_lint(int argc, char** argv)
         return exit_usage;
     }
     o.savedir = folder;
-    int code = with_game(o, [&](Session& session) { return lint(session, files); });
+    int code = with_game(o, [](Session& session) { return lint(session); });
     fs::remove_all(folder, ec);
     return code;
 }
