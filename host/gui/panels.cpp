@@ -54,18 +54,18 @@ Area Geometry::map(const Area& a) const
     return out;
 }
 
-Typeface& Fonts::get(const FontSpec& spec, double density)
+Typeface& Fonts::get(const FontChoice& choice, double density)
 {
-    int pixels = std::max(1, static_cast<int>(std::lround(spec.size * density)));
-    auto key = std::make_tuple(spec.name, pixels, spec.height);
+    int pixels = std::max(1, static_cast<int>(std::lround(choice.size * density)));
+    auto key = std::make_tuple(choice.name, pixels, choice.height);
     auto it = faces_.find(key);
     if (it != faces_.end())
         return *it->second;
     std::string error;
-    std::shared_ptr<FontFace> face = open_font(spec.name, pixels, error);
+    std::shared_ptr<FontFace> face = open_font(choice.name, pixels, error);
     if (!face)
         face = open_font("sans", pixels, error);
-    auto made = std::make_unique<Typeface>(face, spec.height);
+    auto made = std::make_unique<Typeface>(face, choice.height);
     Typeface& ref = *made;
     faces_.emplace(key, std::move(made));
     return ref;

@@ -57,7 +57,7 @@ struct Hit {
 
 class Fonts {
 public:
-    Typeface& get(const FontSpec& spec, double density);
+    Typeface& get(const FontChoice& choice, double density);
 
 private:
     std::map<std::tuple<std::string, int, double>, std::unique_ptr<Typeface>> faces_;

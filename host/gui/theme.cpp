@@ -42,9 +42,9 @@ Rgba colour(const ThemeVars& vars, const std::string& name, Rgba fallback)
     return parse_colour(*v).value_or(fallback);
 }
 
-FontSpec font(const ThemeVars& vars, const std::string& prefix)
+FontChoice font(const ThemeVars& vars, const std::string& prefix)
 {
-    FontSpec f;
+    FontChoice f;
     f.name = text(vars, prefix + ".fnt.name");
     if (f.name.empty())
         f.name = "sans";

@@ -16,17 +16,17 @@ struct Area {
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 };
 
-struct FontSpec {
+struct FontChoice {
     std::string name = "sans";
     int size = 16;
     double height = 1.0;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontChoice&) const = default;
 };
 
 struct Panel {
     Area area;
     Rgba fg, link, alink;
-    FontSpec font;
+    FontChoice font;
     std::string up_picture, down_picture; // the scroll buttons; empty: drawn arrows
     int up_x = -1, up_y = -1, down_x = -1, down_y = -1;
 };
@@ -47,7 +47,7 @@ struct Theme {
 
     int menu_border = 4;
     Rgba menu_fg, menu_bg, menu_link, menu_alink;
-    FontSpec menu_font;
+    FontChoice menu_font;
     std::string menu_button;
     int menu_button_x = 776, menu_button_y = 576;
 
