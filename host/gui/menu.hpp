@@ -40,6 +40,11 @@ public:
     // none; `inside` tells whether the point is on the menu at all.
     std::string hit(int x, int y, bool& inside, int* link = nullptr) const;
     std::optional<Area> link_box(const std::string& text) const;
+    int link_count() const { return static_cast<int>(layout_.links.size()); }
+    std::string target(int link) const
+    {
+        return link >= 0 && link < link_count() ? layout_.links[static_cast<size_t>(link)].target : "";
+    }
 
 private:
     Page page_ = Page::closed;

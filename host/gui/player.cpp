@@ -529,6 +529,18 @@ bool Player::own_key(const std::string& name)
             dirty_ = true;
             return true;
         }
+        // The arrows and Tab walk the menu's links, Enter takes one.
+        int n = menu_.link_count();
+        int by = name == "up" || name == "left" ? -1 : name == "down" || name == "right" || name == "tab" ? 1 : 0;
+        if (by != 0 && n > 0) {
+            menu_hot_ = menu_hot_ < 0 ? (by > 0 ? 0 : n - 1) : ((menu_hot_ + by) % n + n) % n;
+            dirty_ = true;
+            return true;
+        }
+        if ((name == "return" || name == "keypad enter") && menu_hot_ >= 0) {
+            menu_action(menu_.target(menu_hot_));
+            return true;
+        }
         return false;
     }
     bool moved = false;

@@ -79,6 +79,23 @@ TEST_F(EngineMenu, ItsButtonAndTheVolume)
     EXPECT_NE(title(game).find("Moved"), std::string::npos);
 }
 
+TEST_F(EngineMenu, TheKeysWalkIt)
+{
+    WindowGame game(Files{{"main3.lua", game_source}});
+    ASSERT_TRUE(game.open());
+    ASSERT_TRUE(game.click("lever"));
+    game.key("Escape");
+    // Back to the game, Save, Load, Start again: the fourth link.
+    for (int i = 0; i < 4; ++i)
+        game.key("Down");
+    game.key("Return");
+    ASSERT_EQ(game.player().menu().page(), gui::Menu::Page::restart);
+    game.key("Down"); // Yes
+    game.key("Return");
+    EXPECT_FALSE(game.player().menu().open());
+    EXPECT_NE(title(game).find("Start"), std::string::npos) << title(game);
+}
+
 TEST_F(EngineMenu, QuitAndClosingSaveForLaterAndTheNextStartOffersToResume)
 {
     std::string autosave;
