@@ -147,7 +147,7 @@ void Player::print_paged(const std::string& text)
     if (skip_output_)
         return;
     int rows = terminal_rows();
-    if (!reader_.editing() || rows < 5) {
+    if (!isatty(STDOUT_FILENO) || rows < 5) {
         reader_.print(text);
         return;
     }

@@ -1,5 +1,6 @@
 """A text taller than the window stops at a "more" prompt: Enter shows the
-next part, q skips the rest; with the output in a pipe nothing stops."""
+next part, q skips the rest, also on a terminal without escapes; with the
+output in a pipe nothing stops."""
 import os
 
 from tmux_player import GAMES, TmuxPlayer, narvel_from_args, run
@@ -29,6 +30,17 @@ def test_a_long_text_pages():
         t.step("6", r"The clock shows turn 2\.")
 
 
+def test_a_plain_terminal_pages_too():
+    with TmuxPlayer(NARVEL, ROUGH, height=30, term="dumb") as t:
+        t.wait_for(r"scroll\[3\]")
+        at = t.mark()
+        t.type("3")
+        t.wait_for(MORE, after=at)
+        at = t.mark()
+        t.type("q")
+        t.step("6", r"The clock shows turn 2\.")
+
+
 def test_no_paging_into_a_pipe():
     with TmuxPlayer(NARVEL, ROUGH, height=30, pipe="cat") as t:
         t.wait_for(r"scroll\[3\]")
@@ -36,4 +48,4 @@ def test_no_paging_into_a_pipe():
         assert "-- more" not in t.screen(), t.screen()
 
 
-run([test_a_long_text_pages, test_no_paging_into_a_pipe])
+run([test_a_long_text_pages, test_a_plain_terminal_pages_too, test_no_paging_into_a_pipe])
