@@ -86,9 +86,11 @@ ParseOutcome parse_options(int argc, char** argv)
     }
     // The window player runs in the game's folder: the files it is given
     // are meant from where narvel was started.
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
     for (std::string* file : {&options.screenshot, &options.commands})
-        if (!file->empty() && (*file)[0] != '/')
-            *file = (std::filesystem::current_path() / *file).string();
+        if (!file->empty() && (*file)[0] != '/' && !ec)
+            *file = (here / *file).string();
     return {options, 0};
 }
 
