@@ -40,6 +40,7 @@ CHECKED = [
     "vorn/vorn2/ext/gui.lua",
     "vorn/vorn2/ext/paths.lua",
     "vorn/vorn2/ext/sound.lua",
+    "vorn/tools/*.lua",
 ]
 
 
