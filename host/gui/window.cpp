@@ -102,7 +102,7 @@ void Window::show(const PixelBuffer& frame)
     SDL_RenderPresent(renderer_);
 }
 
-std::optional<PixelBuffer> Window::read_back() const
+std::optional<PixelBuffer> Window::read_back()
 {
     if (!renderer_)
         return std::nullopt;
@@ -110,9 +110,15 @@ std::optional<PixelBuffer> Window::read_back() const
     if (w <= 0 || h <= 0)
         return std::nullopt;
     PixelBuffer out(w, h);
-    if (out.width() != w || out.height() != h)
+    if (out.width() != w || out.height() != h || !texture_)
         return std::nullopt;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) != 0)
+    // What a present showed is gone from the renderer's buffer (it may be
+    // swapped away): the frame is drawn again and read before it is shown.
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) == 0;
+    SDL_RenderPresent(renderer_);
+    if (!read)
         return std::nullopt;
     for (int i = 0; i < w * h; ++i)
         out.data()[i].a = 255;

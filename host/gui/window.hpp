@@ -36,7 +36,7 @@ public:
     // Shows the picture, which is the window's size in pixels.
     void show(const PixelBuffer& frame);
     // What the window shows, read back from it.
-    std::optional<PixelBuffer> read_back() const;
+    std::optional<PixelBuffer> read_back();
 
     // The pointer: a picture with its hot spot, or the system's arrow.
     void set_cursor(const PixelBuffer* picture, int hot_x, int hot_y, const std::string& key);
