@@ -47,6 +47,8 @@ public:
     // Sets the volume (0..127) when given; answers the volume before.
     int volume(std::optional<int> value);
     void panning(int channel, int left, int right);
+    // The panning a game set, channel by channel (left and right, 0..255).
+    const std::map<int, std::pair<int, int>>& pannings() const { return panning_; }
 
 private:
     void play_one(const SoundCommand& command, int loops);

@@ -312,3 +312,28 @@ bool Audio::music_fading_in() const
 }
 
 } // namespace narvel::gui
+
+namespace narvel::gui {
+
+void Audio::set_panning(const std::map<int, std::pair<int, int>>& pannings)
+{
+    if (!open_ || pannings == pannings_)
+        return;
+    for (const auto& [channel, lr] : pannings) {
+        if (channel < -1 || channel >= most_channels)
+            continue;
+        if (channel >= channels_)
+            channels_ = Mix_AllocateChannels(channel + 1);
+        int l = std::clamp(lr.first, 0, 255), r = std::clamp(lr.second, 0, 255);
+        Mix_SetPanning(channel < 0 ? MIX_CHANNEL_POST : channel, static_cast<Uint8>(l), static_cast<Uint8>(r));
+    }
+    pannings_ = pannings;
+}
+
+std::pair<int, int> Audio::panning(int channel) const
+{
+    auto it = pannings_.find(channel);
+    return it == pannings_.end() ? std::pair<int, int>{255, 255} : it->second;
+}
+
+} // namespace narvel::gui

@@ -41,6 +41,9 @@ public:
     void set_volume(int percent);
     int volume() const { return volume_; }
     void set_game_volume(int volume);
+    // The game's panning of its channels (left, right: 0..255 each).
+    void set_panning(const std::map<int, std::pair<int, int>>& pannings);
+    std::pair<int, int> panning(int channel) const;
 
     // Whether music that was to end has ended since the last call.
     bool take_music_finished();
@@ -88,6 +91,7 @@ private:
     std::optional<Pending> pending_;
     int volume_ = 100;
     int game_volume_ = 127;
+    std::map<int, std::pair<int, int>> pannings_;
 };
 
 } // namespace narvel::gui

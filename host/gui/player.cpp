@@ -270,6 +270,7 @@ void Player::show(const Answer& answer, bool fresh)
         else if (fading.is_boolean() && fading.get<bool>())
             fade_ms_ = 200;
         audio_.set_game_volume(host().sound().volume(std::nullopt));
+        audio_.set_panning(host().sound().pannings());
         audio_.apply(answer.status);
         honour_requests(answer);
     }

@@ -30,7 +30,7 @@ void write_wav(const std::string& file, double seconds)
 const std::string vorn3_sounds = R"LUA(
 require "snd"
 require "theme"
-room { nam = "main", title = "Sounds", obj = { "bell", "chime", "hush", "fade", "tune", "once", "silence", "softly", "ask" } }
+room { nam = "main", title = "Sounds", obj = { "bell", "chime", "hush", "fade", "tune", "once", "silence", "softly", "ask", "left" } }
 -- Each thing shows its link in every scene.
 local function thing(t) t.dsc = "{" .. t.nam .. "|" .. t.nam .. "}"; return obj(t) end
 thing { nam = "bell", act = function() snd.play("bell.wav", 2, 0) return "Ring." end }
@@ -40,6 +40,7 @@ thing { nam = "fade", act = function() snd.stop(2, 3000) return "Fading." end }
 thing { nam = "tune", act = function() snd.music("tune.wav", 0) return "Music." end }
 thing { nam = "once", act = function() snd.music("short.wav", 1) return "Once." end }
 thing { nam = "ask", act = function() return "Channel 3 plays: " .. tostring(snd.playing(3)) .. "." end }
+thing { nam = "left", act = function() snd.pan(3, 255, 40) return "To the left." end }
 thing { nam = "silence", act = function() snd.stop_music() return "Silence." end }
 thing { nam = "softly", act = function() snd.music_fading(1000, 2000); snd.music("tune.wav", 0) return "Softly." end }
 )LUA";
@@ -85,6 +86,9 @@ TEST_F(MixerState, SoundsOnTheirChannelsAndTheirStops)
     // The game hears from the mixer whether its sound still plays.
     ASSERT_TRUE(game->click("ask"));
     EXPECT_NE(game->scene_text().find("Channel 3 plays: true."), std::string::npos) << game->scene_text();
+
+    ASSERT_TRUE(game->click("left"));
+    EXPECT_EQ(audio.panning(3), (std::pair<int, int>{255, 40}));
 
     ASSERT_TRUE(game->click("hush"));
     EXPECT_FALSE(audio.channel_playing(2));
