@@ -472,7 +472,9 @@ bool Player::to_game(const json& event)
     if (!a.ran() && a.errors.empty())
         return false;
     show(a);
-    return true;
+    // A handler that let the event pass (no text, no step) leaves it to
+    // the player: a click on a link, Esc for the menu.
+    return !a.errors.empty() || is_step(a) || !text_of(a.text).empty();
 }
 
 void Player::handle(const SDL_Event& e)

@@ -75,5 +75,20 @@ TEST_F(PointerReachesGame, AFingerWithItsId)
     EXPECT_NE(game->scene_text().find("Finger 7 down."), std::string::npos) << game->scene_text();
 }
 
+// A game that takes every click but answers only some leaves the others to
+// the links.
+TEST_F(PointerReachesGame, ClicksTheGameLetsPassReachTheLinks)
+{
+    auto game = start("main3.lua", R"LUA(
+require "click"
+function click:filter(press) return press end
+room { nam = "main", obj = { "bell" },
+	onclick = function(s, press, button, x, y, px, py) if px then return "On the picture." end return false end }
+obj { nam = "bell", dsc = "A {bell|bell}.", act = "Ding." }
+)LUA");
+    ASSERT_TRUE(game->click("bell"));
+    EXPECT_NE(game->scene_text().find("Ding."), std::string::npos) << game->scene_text();
+}
+
 } // namespace
 } // namespace narvel::test
