@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts narvel in the terminal:
 #   scripts/play.sh [GAME_DIR] [narvel options...]
-# Without GAME_DIR the player picks a game of games/, the tutorial first
-# (with input from a pipe, where nobody can pick, the tutorial starts).
+# Without GAME_DIR the tutorial starts, which is where a new player begins
+# (narvel itself, given no game folder at a terminal, lists the games).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # Only what playing needs; scripts/test.sh installs the rest.
@@ -25,10 +25,7 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
     game="$1"
     shift
 fi
-if [ -z "$game" ] && [ ! -t 0 ]; then
+if [ -z "$game" ]; then
     game="$root/games/bundled"
 fi
-if [ -n "$game" ]; then
-    exec "$root/build/luajit/narvel" "$@" "$game"
-fi
-exec "$root/build/luajit/narvel" "$@"
+exec "$root/build/luajit/narvel" "$@" "$game"
