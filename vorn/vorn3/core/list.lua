@@ -9,10 +9,17 @@
 --     __save(fp, prefix), __dirty(v)
 -- A list's own `__list` holds its owners; an object's `__list` holds the lists it is in.
 local std = vorn
+local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 local err = std.err
 
 local function is_obj(v, kind)
-	return type(v) == "table" and v["__" .. (kind or "obj") .. "_type"]
+	if type(v) ~= "table" then
+		return false
+	end
+	if kind == nil then
+		return v.__obj_type
+	end
+	return v["__" .. kind .. "_type"]
 end
 
 local resolve = std.__resolve
@@ -329,26 +336,32 @@ end
 function list:display()
 	local parts, n = {}, 0
 	local sd = std.space_delim
-	local function add(piece)
-		n = n + 1
-		parts[n] = piece
-	end
 	for i = 1, #self do
 		local o = self[i]
 		-- Every element after the first piece leaves a separator, even when it
 		-- shows nothing; the formatter settles the blanks.
-		if n > 0 then add(sd) end
+		if n > 0 then
+			n = n + 1
+			parts[n] = sd
+		end
 		if is_obj(o) and o:visible() then
 			local d = o:display()
 			if type(d) == "string" and o.__xref then
 				d = o:__xref(d)
 			end
-			if type(d) == "string" then add(d) end
+			if type(d) == "string" then
+				n = n + 1
+				parts[n] = d
+			end
 			if not o:closed() and is_obj(o.obj, "list") then
 				local inner = o.obj:display()
 				if inner then
-					if n > 0 then add(sd) end
-					add(inner)
+					if n > 0 then
+						n = n + 1
+						parts[n] = sd
+					end
+					n = n + 1
+					parts[n] = inner
 				end
 			end
 		end
@@ -369,20 +382,25 @@ local function link_entry(o)
 end
 
 function list:__dump(recurse)
-	local parts = {}
-	local function put(piece)
-		if piece then parts[#parts + 1] = piece end
-	end
+	local parts, n = {}, 0
 	for i = 1, #self do
 		local o = self[i]
 		if is_obj(o) and o:visible() then
-			put(link_entry(o))
+			local entry = link_entry(o)
+			if entry then
+				n = n + 1
+				parts[n] = entry
+			end
 			if recurse and not o:closed() then
-				put(o:__dump(true))
+				local inner = o:__dump(true)
+				if inner then
+					n = n + 1
+					parts[n] = inner
+				end
 			end
 		end
 	end
-	if #parts > 0 then return table.concat(parts, std.delim) end
+	if n > 0 then return table.concat(parts, std.delim) end
 end
 
 local function element_ref(o)

@@ -19,6 +19,7 @@
 -- Object layout: __ro declared values, __var set of variable names, __list lists holding it;
 -- variables and raw fields are the object's own fields.
 local std = vorn
+local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 local err = std.err
 local both = std.both
 
@@ -30,7 +31,10 @@ local function is_obj(v, kind)
 	if type(v) ~= "table" then
 		return false
 	end
-	return v["__" .. (kind or "obj") .. "_type"]
+	if kind == nil then
+		return v.__obj_type
+	end
+	return v["__" .. kind .. "_type"]
 end
 set("is_obj", is_obj)
 
