@@ -8,6 +8,7 @@
 -- replaces them). Flag: __raw.
 -- `vorn.__iface_core` keeps the core's versions of those members.
 local std = vorn
+local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 
 local BANNER = "vorn3 (2026), the narvel game runtime, written by the narvel team.^"
 	.. "Games: https://narvel.example/games^^"

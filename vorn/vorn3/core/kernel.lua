@@ -28,6 +28,7 @@
 
 vorn = {}
 local std = vorn
+local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 
 -- Where the runtime's own files live: frames from these are skipped when an
 -- error is attributed, so that the message names the game's line.

@@ -5,6 +5,7 @@
 -- Every scan here is a single left-to-right walk over the text, so the
 -- formatter stays linear in the length of a text without substitutions.
 local std = vorn
+local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 
 local BACKSLASH, OPEN, CLOSE = 92, 123, 125
 

@@ -10,6 +10,7 @@
 -- The command words other than "look" are added to `vorn.__cmd_words` by
 -- core/commands.lua; the frame dispatches on that table.
 local std = vorn
+local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 
 local function iface()
 	return std.ref '@iface'

@@ -14,6 +14,7 @@
 -- __autosave, __autosave_slot.
 -- Every function of `@narvel` may be called as a method or plainly.
 local std = vorn
+local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 local pcall, error = pcall, error -- taken before a game could replace them
 
 local iface = std.ref '@iface'
@@ -192,11 +193,14 @@ end
 -- and the panel turns it into a plain "|" again.
 local PANELS = { way = true, inv = true }
 
+local function escape_bare_bar(bs)
+	if bs == '' then return '\\|' end
+end
+
 local function panel_safe(str)
 	if not PANELS[running_word()] then return str end
-	return (str:gsub('(\\?)|', function(bs)
-		if bs == '' then return '\\|' end
-	end))
+	if not str:find('|', 1, true) then return str end
+	return (str:gsub('(\\?)|', escape_bare_bar))
 end
 
 local function xref(_, str, o, ...)
