@@ -243,14 +243,23 @@ local function error_text(e)
 	return tostring(e)
 end
 
+-- The query that `ask_current` runs: one function made once, not a closure
+-- per query and command (xpcall of Lua 5.1 passes no arguments).
+local current_query
+
+local function ask_current()
+	return pack(driver.query(current_query))
+end
+
 -- Every after-command query: a list of { name = ..., n = ..., values... },
 -- with `error` set when the query raised.
 function driver.status()
 	local answers = {}
-	for i, q in ipairs(status_queries) do
-		local ok, result = xpcall(function()
-			return pack(driver.query(q[2]))
-		end, error_text)
+	for i = 1, #status_queries do
+		local q = status_queries[i]
+		current_query = q[2]
+		local ok, result = xpcall(ask_current, error_text)
+		current_query = nil
 		if ok then
 			result.name = q[1]
 		else
