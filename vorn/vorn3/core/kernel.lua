@@ -704,6 +704,30 @@ local function pattern_quote(c)
 	return (c:gsub("%W", "%%%0"))
 end
 
+-- The replacements of esc and unesc for each symbol, made once: a table
+-- given to gsub, not a function made on every call. Games use a few
+-- symbols; a game that makes up many only starts the tables afresh.
+local esc_replacements, unesc_replacements, replacements_made = {}, {}, 0
+
+local function remember(cache, sym, r)
+	replacements_made = replacements_made + 1
+	if replacements_made > 64 then
+		esc_replacements, unesc_replacements, replacements_made = {}, {}, 1
+		cache = cache == "esc" and esc_replacements or unesc_replacements
+	elseif cache == "esc" then
+		cache = esc_replacements
+	else
+		cache = unesc_replacements
+	end
+	cache[sym] = r
+	return r
+end
+
+local function esc_replacement(sym)
+	return esc_replacements[sym]
+		or remember("esc", sym, { pattern = "(\\?)" .. pattern_quote(sym), [""] = "\\" .. sym, ["\\"] = "\\\\" .. sym })
+end
+
 set("esc", function(s, sym)
 	if type(s) ~= "string" then
 		return s
@@ -712,12 +736,8 @@ set("esc", function(s, sym)
 	if not s:find(sym, 1, true) then
 		return s
 	end
-	return (s:gsub("(\\?)" .. pattern_quote(sym), function(bs)
-		if bs == "" then
-			return "\\" .. sym
-		end
-		return "\\\\" .. sym
-	end))
+	local r = esc_replacement(sym)
+	return (s:gsub(r.pattern, r))
 end)
 
 -- unesc for a symbol of several bytes (a UTF-8 character), which one
@@ -756,12 +776,10 @@ set("unesc", function(s, sym)
 	if #sym > 1 then
 		return unesc_long(s, sym)
 	end
-	return (s:gsub("\\(.)", function(c)
-		if c == sym or c == "\\" then
-			return c
-		end
-		return "\\" .. c
-	end))
+	-- an escape of anything else stays as it is (gsub keeps a match the
+	-- table has no entry for)
+	local r = unesc_replacements[sym] or remember("unesc", sym, { [sym] = sym, ["\\"] = "\\" })
+	return (s:gsub("\\(.)", r))
 end)
 
 set("savepath", function()

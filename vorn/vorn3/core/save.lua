@@ -27,10 +27,12 @@ local ESCAPES = { ['"'] = '\\"', ['\\'] = '\\\\', ['\n'] = '\\n', ['\r'] = '\\r'
 -- Our own quoting instead of "%q": each Lua version writes control characters
 -- differently ("%q" even writes a newline as a backslash and a real newline);
 -- this gives one-line values and the same file on every version.
+local function escape_char(c)
+	return ESCAPES[c] or string.format("\\%03d", c:byte())
+end
+
 local function quote(s)
-	return '"' .. (s:gsub('[%c"\\]', function(c)
-		return ESCAPES[c] or string.format("\\%03d", c:byte())
-	end)) .. '"'
+	return '"' .. (s:gsub('[%c"\\]', escape_char)) .. '"'
 end
 
 local number_text = std.saved_number_text

@@ -39,6 +39,11 @@ local function piece(v)
 	return false
 end
 
+local function emphasised(t)
+	if type(t) ~= 'string' then return false end
+	return piece(iface():em(t))
+end
+
 ------------------------------------------------------------------------
 -- Rooms
 
@@ -433,10 +438,7 @@ std.world = std.class({
 	display = function(s, full)
 		local txt
 		if full == true then
-			local em = function(t)
-				if type(t) ~= 'string' then return false end
-				return piece(iface():em(t))
-			end
+			local em = emphasised
 			local ae, pe = s:events()
 			txt = join(std.scene_delim, em(s:reaction()), em(ae),
 				piece(std.me():look()), em(pe))

@@ -359,11 +359,23 @@ local function switch_on(name)
 	return v == true
 end
 
+-- One replacement table per delimiter, made once.
+local unescape_tables = {}
+
 local function unescape_delims(str, delim)
-	return (str:gsub('(\\?)|', function(bs)
-		if bs == '\\' then return '|' end
-		return delim
-	end))
+	if type(delim) ~= 'string' then
+		return (str:gsub('(\\?)|', function(bs)
+			if bs == '\\' then return '|' end
+			return delim
+		end))
+	end
+	if not str:find('|', 1, true) then return str end
+	local r = unescape_tables[delim]
+	if not r then
+		r = { ['\\'] = '|', [''] = delim }
+		unescape_tables[delim] = r
+	end
+	return (str:gsub('(\\?)|', r))
 end
 
 -- The panel's own command empties the per-command cache; the player's
