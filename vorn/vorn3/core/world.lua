@@ -197,23 +197,27 @@ std.player = std.class({
 ------------------------------------------------------------------------
 -- The walk
 
--- The running state of one walk: its text and the stop rules.
+-- The running state of one walk: its text and the stop rules (plain
+-- functions of the state, so that a walk makes no closures).
 local function walk_state(pl)
-	local st = { pl = pl, was_moved = pl.__moved, txt = nil }
-	function st.add(t)
-		if type(t) == 'string' then
-			st.txt = std.par(std.scene_delim, st.txt or false, t)
-		end
+	return { pl = pl, was_moved = pl.__moved, txt = nil }
+end
+
+local function walk_add(st, t)
+	if type(t) == 'string' then
+		st.txt = std.par(std.scene_delim, st.txt or false, t)
 	end
-	-- A veto, or a handler that walked the player elsewhere, ends the walk.
-	function st.stops(v)
-		return v == false or pl.__moved
-	end
-	function st.stop()
-		if not pl.__moved then pl.__moved = st.was_moved or false end
-		return st.txt, true
-	end
-	return st
+end
+
+-- A veto, or a handler that walked the player elsewhere, ends the walk.
+local function walk_stops(st, v)
+	return v == false or st.pl.__moved
+end
+
+local function walk_stop(st)
+	local pl = st.pl
+	if not pl.__moved then pl.__moved = st.was_moved or false end
+	return st.txt, true
 end
 
 -- Calls a handler unless the same handler of this player's walk is running.
@@ -230,20 +234,20 @@ end
 local function vetoed(st, F, T, doexit, doenter)
 	local pl, g = st.pl, world()
 	local t, v, skipped = std.call(g, 'onwalk', F, T)
-	st.add(t)
-	if st.stops(v) then return true end
+	walk_add(st, t)
+	if walk_stops(st, v) then return true end
 	t, v = std.call(T, 'onwalk', F)
-	st.add(t)
-	if st.stops(v) then return true end
+	walk_add(st, t)
+	if walk_stops(st, v) then return true end
 	if doexit ~= false then
 		t, v, skipped = guarded(pl, 'onexit', F, 'onexit', T)
-		st.add(t)
-		if not skipped and st.stops(v) then return true end
+		walk_add(st, t)
+		if not skipped and walk_stops(st, v) then return true end
 	end
 	if doenter ~= false then
 		t, v = std.call(T, 'onenter', pl:where())
-		st.add(t)
-		if st.stops(v) then return true end
+		walk_add(st, t)
+		if walk_stops(st, v) then return true end
 	end
 	return false
 end
@@ -258,19 +262,19 @@ local function move(st, F, T, doexit, doenter, dofrom)
 	local pl = st.pl
 	if doexit ~= false then
 		local t, _, skipped = guarded(pl, 'exit', F, 'exit', T)
-		st.add(t)
+		walk_add(st, t)
 		if not skipped and pl.__moved then return st.txt, true end
 	end
 	pl.room = T
 	if dofrom ~= false then set_from(F, T) end
 	if doenter ~= false then
-		st.add((std.call(T, 'enter', F)))
+		walk_add(st, (std.call(T, 'enter', F)))
 		if pl.__moved then return st.txt, true end
 	end
 	T.__visits = (T.__visits or 0) + 1
 	pl:need_scene(true)
 	pl.__moved = true
-	st.add((guarded(pl, 'afterwalk', world(), 'afterwalk', F, T)))
+	walk_add(st, (guarded(pl, 'afterwalk', world(), 'afterwalk', F, T)))
 	return st.txt, true
 end
 
@@ -283,7 +287,7 @@ walk = function(pl, w, doexit, doenter, dofrom)
 		return
 	end
 	local F = pl:where()
-	if vetoed(st, F, T, doexit, doenter) then return st.stop() end
+	if vetoed(st, F, T, doexit, doenter) then return walk_stop(st) end
 	return move(st, F, T, doexit, doenter, dofrom)
 end
 
