@@ -28,6 +28,7 @@ LAYERS = [
     "terminal",  # the terminal player
     "engine",    # one Lua state running one game, sessions, the guard
     "api",       # the native functions, one luaL_Reg table per area
+    "context",   # what the natives reach: the player's part and one world's
     "render",    # the parser of the runtime's markup, links, plain text
     "lua",       # the Lua headers and binding helpers
     "core",      # logic without Lua: paths, pictures, sound, fonts, ...
@@ -35,25 +36,8 @@ LAYERS = [
 
 # (including file, included file): includes that still look up.
 KNOWN_UPWARD = {
-    # The options struct belongs below the front-ends that read it.
-    ("host/frontend/frontend.hpp", "app/options.hpp"),
-    # The terminal player takes the front-end's arguments; the terminal
-    # front-end in frontend/ includes the player, so this is a cycle.
-    ("host/terminal/player.hpp", "frontend/frontend.hpp"),
     # The window player's game list: the catalogue belongs below the players.
     ("host/gui/player.cpp", "app/catalogue.hpp"),
-    # The natives reach the host's per-game state, which lives in engine/;
-    # it belongs in a layer below api/.
-    ("host/api/api.cpp", "engine/host_context.hpp"),
-    ("host/api/clipboard.cpp", "engine/host_context.hpp"),
-    ("host/api/clock_timer.cpp", "engine/host_context.hpp"),
-    ("host/api/input.cpp", "engine/host_context.hpp"),
-    ("host/api/misc.cpp", "engine/host_context.hpp"),
-    ("host/api/paths.cpp", "engine/host_context.hpp"),
-    ("host/api/random.cpp", "engine/host_context.hpp"),
-    ("host/api/sound.cpp", "engine/host_context.hpp"),
-    ("host/api/sprites.cpp", "engine/host_context.hpp"),
-    ("host/api/theme.cpp", "engine/host_context.hpp"),
     # doencfile opens and compiles through the guard's text-only loader.
     ("host/api/encoded.cpp", "engine/guard.hpp"),
 }

@@ -1,6 +1,6 @@
 #include "api/api.hpp"
 
-#include "engine/host_context.hpp"
+#include "context/player.hpp"
 #include "lua/binding.hpp"
 
 namespace narvel::api {
@@ -9,7 +9,7 @@ namespace {
 
 void register_host_globals(lua_State* L)
 {
-    const Settings& s = lua::context(L).settings;
+    const Settings& s = lua::player(L).settings;
     lua_pushboolean(L, s.debug);
     lua_setglobal(L, "DEBUG");
     lua::push(L, s.lang);

@@ -2,7 +2,7 @@
 // called without a text it answers what the clipboard holds.
 #include "api/api.hpp"
 #include "api/arguments.hpp"
-#include "engine/host_context.hpp"
+#include "context/player.hpp"
 #include "lua/binding.hpp"
 
 namespace narvel::api {
@@ -12,7 +12,7 @@ namespace {
 NARVEL_LUA_FUNCTION(clipboard)
 {
     drop_receiver(L);
-    HostContext& host = lua::context(L);
+    PlayerContext& host = lua::player(L);
     if (lua_isnoneornil(L, 1)) {
         lua::push(L, host.clipboard);
         return 1;
@@ -24,7 +24,7 @@ NARVEL_LUA_FUNCTION(clipboard)
 
 NARVEL_LUA_FUNCTION(clipboard_get)
 {
-    lua::push(L, lua::context(L).clipboard);
+    lua::push(L, lua::player(L).clipboard);
     return 1;
 }
 

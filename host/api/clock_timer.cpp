@@ -2,7 +2,8 @@
 // front-end ticks in its own way (the JSON driver on {"tick": true}).
 #include "api/api.hpp"
 #include "api/arguments.hpp"
-#include "engine/host_context.hpp"
+#include "context/player.hpp"
+#include "context/world.hpp"
 #include "lua/binding.hpp"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace {
 // Milliseconds since the host started.
 NARVEL_LUA_FUNCTION(ticks)
 {
-    lua::push_whole(L, lua::context(L).ticks());
+    lua::push_whole(L, lua::player(L).ticks());
     return 1;
 }
 
@@ -26,7 +27,7 @@ NARVEL_LUA_FUNCTION(ticks)
 NARVEL_LUA_FUNCTION(timer)
 {
     drop_receiver(L);
-    HostContext& host = lua::context(L);
+    WorldContext& host = lua::world(L);
     long long before = host.timer_interval;
     if (!lua_isnoneornil(L, 1)) {
         lua_Number ms = luaL_checknumber(L, 1);

@@ -3,7 +3,7 @@
 #include "api/api.hpp"
 #include "api/arguments.hpp"
 #include "core/input_devices.hpp"
-#include "engine/host_context.hpp"
+#include "context/world.hpp"
 #include "lua/binding.hpp"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ namespace narvel::api {
 
 namespace {
 
-InputDevices& devices(lua_State* L) { return lua::context(L).devices(); }
+InputDevices& devices(lua_State* L) { return lua::world(L).devices(); }
 
 // A position rounded down and clipped to the range of int, NaN as 0: the
 // plain cast of a huge one would be undefined.

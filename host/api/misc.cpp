@@ -3,7 +3,7 @@
 #include "api/api.hpp"
 #include "api/arguments.hpp"
 #include "core/input_devices.hpp"
-#include "engine/host_context.hpp"
+#include "context/world.hpp"
 #include "lua/binding.hpp"
 
 namespace narvel::api {
@@ -37,7 +37,7 @@ NARVEL_LUA_FUNCTION(table_get_maxn)
 // narvel_busy(flag): true while a save is written.
 NARVEL_LUA_FUNCTION(busy)
 {
-    lua::context(L).busy = lua_toboolean(L, 1);
+    lua::world(L).busy = lua_toboolean(L, 1);
     return 0;
 }
 
@@ -52,8 +52,8 @@ int switch_value(lua_State* L, bool& value)
     return 1;
 }
 
-NARVEL_LUA_FUNCTION(wait_use) { return switch_value(L, lua::context(L).devices().wait_use); }
-NARVEL_LUA_FUNCTION(grab_events) { return switch_value(L, lua::context(L).devices().grab_events); }
+NARVEL_LUA_FUNCTION(wait_use) { return switch_value(L, lua::world(L).devices().wait_use); }
+NARVEL_LUA_FUNCTION(grab_events) { return switch_value(L, lua::world(L).devices().grab_events); }
 
 const luaL_Reg functions[] = {
     {"table_get_maxn", table_get_maxn},

@@ -2,14 +2,14 @@
 // games may call them as the older interface did) and path helpers.
 #include "api/api.hpp"
 #include "core/paths.hpp"
-#include "engine/host_context.hpp"
+#include "context/player.hpp"
 #include "lua/binding.hpp"
 
 namespace narvel::api {
 
 namespace {
 
-Folders& folders(lua_State* L) { return lua::context(L).folders; }
+Folders& folders(lua_State* L) { return lua::player(L).folders; }
 
 NARVEL_LUA_FUNCTION(savepath) { lua::push(L, folders(L).save); return 1; }
 NARVEL_LUA_FUNCTION(gamepath) { lua::push(L, folders(L).game); return 1; }

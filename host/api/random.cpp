@@ -1,7 +1,7 @@
 // narvel_random and narvel_srandom: the host's generator with the argument
 // conventions of the language's math.random and math.randomseed.
 #include "api/api.hpp"
-#include "engine/host_context.hpp"
+#include "context/player.hpp"
 #include "lua/binding.hpp"
 
 #include <cmath>
@@ -26,7 +26,7 @@ int64_t whole_arg(lua_State* L, int idx)
 // No arguments: [0, 1); n: 1..n; m, n: m..n.
 NARVEL_LUA_FUNCTION(random)
 {
-    RandomSource& rng = lua::context(L).random;
+    RandomSource& rng = lua::player(L).random;
     int64_t low = 1, high = 0;
     switch (lua_gettop(L)) {
     case 0:
@@ -54,7 +54,7 @@ NARVEL_LUA_FUNCTION(srandom)
     uint64_t seed = 0;
     static_assert(sizeof(seed) == sizeof(n));
     std::memcpy(&seed, &n, sizeof(seed));
-    lua::context(L).random.reseed(seed);
+    lua::player(L).random.reseed(seed);
     return 0;
 }
 
@@ -85,7 +85,7 @@ void route_math_random(lua_State* L)
 void register_random(lua_State* L)
 {
     lua::register_globals(L, functions);
-    if (lua::context(L).random.fixed())
+    if (lua::player(L).random.fixed())
         route_math_random(L);
 }
 

@@ -4,14 +4,14 @@
 #include "api/api.hpp"
 #include "api/arguments.hpp"
 #include "core/sound_mixer.hpp"
-#include "engine/host_context.hpp"
+#include "context/world.hpp"
 #include "lua/binding.hpp"
 
 namespace narvel::api {
 
 namespace {
 
-SoundMixer& mixer(lua_State* L) { return lua::context(L).sound(); }
+SoundMixer& mixer(lua_State* L) { return lua::world(L).sound(); }
 
 // narvel_sound_load(file): a handle, or nil when the file cannot be read.
 NARVEL_LUA_FUNCTION(sound_load)

@@ -9,7 +9,7 @@
 #include "core/input_devices.hpp"
 #include "core/noise.hpp"
 #include "core/sprite_store.hpp"
-#include "engine/host_context.hpp"
+#include "context/world.hpp"
 #include "lua/binding.hpp"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ namespace narvel::api {
 
 namespace {
 
-SpriteStore& store(lua_State* L) { return lua::context(L).sprites(); }
+SpriteStore& store(lua_State* L) { return lua::world(L).sprites(); }
 
 Rgba colour(lua_State* L, int idx)
 {
@@ -318,7 +318,7 @@ NARVEL_LUA_FUNCTION(screen_size)
 NARVEL_LUA_FUNCTION(direct)
 {
     drop_receiver(L);
-    bool& direct = lua::context(L).devices().direct;
+    bool& direct = lua::world(L).devices().direct;
     if (!lua_isnone(L, 1))
         direct = lua_toboolean(L, 1);
     lua_pushboolean(L, direct);

@@ -3,7 +3,7 @@
 #include "api/api.hpp"
 #include "api/arguments.hpp"
 #include "core/sprite_store.hpp"
-#include "engine/host_context.hpp"
+#include "context/world.hpp"
 #include "lua/binding.hpp"
 
 #include <cstdlib>
@@ -19,7 +19,7 @@ int theme_number(const ThemeVars& theme, const char* name, int fallback)
 }
 
 // The screen sprite follows the theme's screen size.
-void follow_screen_size(HostContext& host, const std::string& name)
+void follow_screen_size(WorldContext& host, const std::string& name)
 {
     if (name != "scr.w" && name != "scr.h")
         return;
@@ -32,7 +32,7 @@ NARVEL_LUA_FUNCTION(theme_var)
 {
     drop_receiver(L);
     const char* name = luaL_checkstring(L, 1);
-    HostContext& host = lua::context(L);
+    WorldContext& host = lua::world(L);
     ThemeVars& theme = host.theme;
     if (lua_gettop(L) >= 2 && !lua_isnil(L, 2)) {
         theme.set(name, lua::to_text(L, 2));
@@ -49,7 +49,7 @@ NARVEL_LUA_FUNCTION(theme_var)
 
 NARVEL_LUA_FUNCTION(theme_name)
 {
-    lua::push(L, lua::context(L).theme.name());
+    lua::push(L, lua::world(L).theme.name());
     return 1;
 }
 

@@ -6,8 +6,7 @@
 #include "app/options.hpp"
 #include "core/encoding.hpp"
 #include "core/paths.hpp"
-#include "engine/engine.hpp"
-#include "engine/session.hpp"
+#include "engine/game.hpp"
 #include "frontend/frontend.hpp"
 
 #include <filesystem>
@@ -70,7 +69,7 @@ std::optional<std::string> make_save_dir(const std::string& dir)
 }
 
 // Fills the host's folders and settings; answers a message on failure.
-std::optional<std::string> prepare_host(HostContext& host, const Options& o, const std::string& game_dir)
+std::optional<std::string> prepare_host(PlayerContext& host, const Options& o, const std::string& game_dir)
 {
     Folders& f = host.folders;
     f.game = game_dir;
@@ -111,7 +110,7 @@ std::string frontend_name(const Options& o)
 
 } // namespace
 
-int with_game(const Options& o, const std::function<int(Session&)>& run)
+int with_game(const Options& o, const std::function<int(Game&)>& run)
 {
     if (!paths::is_dir(o.game_dir)) {
         std::cerr << "narvel: no such game folder: " << o.game_dir << "\n";
@@ -123,7 +122,7 @@ int with_game(const Options& o, const std::function<int(Session&)>& run)
         std::cerr << "narvel: " << o.game_dir << " is not a game folder (it has neither main3.lua nor main.lua)\n";
         return exit_usage;
     }
-    HostContext host;
+    PlayerContext host;
     if (auto error = prepare_host(host, o, game_dir)) {
         std::cerr << "narvel: " << *error << "\n";
         return exit_usage;
@@ -136,9 +135,8 @@ int with_game(const Options& o, const std::function<int(Session&)>& run)
         std::cerr << "narvel: cannot enter the game folder " << game_dir << "\n";
         return exit_usage;
     }
-    Engine engine(host);
-    Session session(engine, choice->generation, choice->main_file);
-    return run(session);
+    Game game(host, choice->generation, choice->main_file);
+    return run(game);
 }
 
 namespace {
@@ -150,8 +148,8 @@ int play(const Options& o)
         std::cerr << "narvel: this narvel was built without the window player (SDL2 was missing)\n";
         return exit_usage;
     }
-    return with_game(o, [&](Session& session) {
-        FrontendContext ctx{session, o};
+    return with_game(o, [&](Game& game) {
+        FrontendContext ctx{game, o};
         return run(ctx);
     });
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/options.hpp"
-#include "engine/session.hpp"
+#include "engine/game.hpp"
 
 #include <functional>
 
@@ -11,8 +11,8 @@ namespace narvel {
 int run_program(int argc, char** argv);
 
 // Checks the game folder of `o`, prepares the host as for playing, enters the
-// folder and runs `run` with the game's session (not yet started); answers
-// its exit code, or 2 after a message when the game cannot be prepared.
-int with_game(const Options& o, const std::function<int(Session&)>& run);
+// folder and runs `run` with the game (not yet started); answers its exit
+// code, or 2 after a message when the game cannot be prepared.
+int with_game(const Options& o, const std::function<int(Game&)>& run);
 
 } // namespace narvel

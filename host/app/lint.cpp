@@ -95,12 +95,13 @@ std::vector<Finding> findings_of(const json& list)
     return out;
 }
 
-int lint(Session& session)
+int lint(Game& game)
 {
+    Session& session = game.session();
     // What the game prints while it starts is no finding.
-    session.engine().host().settings.runtime_output.kind = RuntimeOutput::Kind::file;
-    session.engine().host().settings.runtime_output.file = "/dev/null";
-    const Folders& folders = session.engine().host().folders;
+    game.player().settings.runtime_output.kind = RuntimeOutput::Kind::file;
+    game.player().settings.runtime_output.file = "/dev/null";
+    const Folders& folders = game.player().folders;
     const char* main_file = session.generation() == Generation::vorn3 ? "main3.lua" : "main.lua";
     std::string generation = session.generation() == Generation::vorn3 ? "vorn3" : "vorn2";
     std::string checks_path = folders.vorn + "/tools/lint.lua";
@@ -180,7 +181,7 @@ int run_lint(int argc, char** argv)
         return exit_usage;
     }
     o.savedir = folder;
-    int code = with_game(o, [](Session& session) { return lint(session); });
+    int code = with_game(o, [](Game& game) { return lint(game); });
     fs::remove_all(folder, ec);
     return code;
 }

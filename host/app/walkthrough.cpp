@@ -163,7 +163,7 @@ namespace {
 
 class Player {
 public:
-    Player(RestartableSession& game, const Script& script, std::ostream& out)
+    Player(Game& game, const Script& script, std::ostream& out)
         : game_(game)
         , script_(script)
         , out_(out)
@@ -215,7 +215,7 @@ private:
                 return std::nullopt;
             }
             return game_.session().command(
-                c.substr(0, 4) + " " + terminal::slot_path(game_.session().engine().host().folders.save, name));
+                c.substr(0, 4) + " " + terminal::slot_path(game_.player().folders.save, name));
         }
         markup::TypedLinks typed = links_.read(c, legacy_);
         if (!typed.problem.empty()) {
@@ -260,7 +260,7 @@ private:
         return seen;
     }
 
-    RestartableSession& game_;
+    Game& game_;
     const Script& script_;
     std::ostream& out_;
     bool legacy_;
@@ -271,7 +271,7 @@ private:
 
 } // namespace
 
-int play(RestartableSession& game, bool first, const Script& script, std::ostream& out)
+int play(Game& game, bool first, const Script& script, std::ostream& out)
 {
     return Player(game, script, out).play(first);
 }
@@ -329,12 +329,11 @@ int run_tests(int argc, char** argv)
         return exit_usage;
     }
     o.savedir = folder;
-    int code = with_game(o, [&](Session& session) {
+    int code = with_game(o, [&](Game& game) {
         // What the game prints is no answer: it goes to stderr when asked.
-        HostContext& host = session.engine().host();
+        PlayerContext& host = game.player();
         host.settings.runtime_output.kind = verbose ? RuntimeOutput::Kind::process_stderr : RuntimeOutput::Kind::file;
         host.settings.runtime_output.file = "/dev/null";
-        RestartableSession game(session);
         int failed = 0;
         for (size_t i = 0; i < scripts.size(); ++i) {
             // every script meets the same random numbers

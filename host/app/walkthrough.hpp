@@ -12,7 +12,7 @@
 // to the opening screen.
 #pragma once
 
-#include "engine/restartable.hpp"
+#include "engine/game.hpp"
 
 #include <iosfwd>
 #include <optional>
@@ -61,6 +61,6 @@ std::vector<Failure> failures(const Step& step, const Seen& seen);
 
 // Plays the script from the start of the game; prints its failures and a
 // summary to `out`; answers the number of failures.
-int play(RestartableSession& game, bool first, const Script& script, std::ostream& out);
+int play(Game& game, bool first, const Script& script, std::ostream& out);
 
 } // namespace narvel::walkthrough

@@ -2,6 +2,7 @@
 
 #include "api/api.hpp"
 #include "engine/guard.hpp"
+#include "engine/runtime_output.hpp"
 #include "engine/traceback.hpp"
 #include "lua/binding.hpp"
 
@@ -69,7 +70,7 @@ void order_traceback(lua_State* L)
 int message_handler(lua_State* L)
 {
     push_error_text(L);
-    if (!lua::context(L).settings.debug)
+    if (!lua::player(L).settings.debug)
         return 1;
     if (std::string_view(lua_tostring(L, -1)).find("\nstack traceback:\n") == std::string_view::npos) {
         lua_pushlightuserdata(L, const_cast<char*>(&traceback_key));
@@ -136,9 +137,10 @@ QueryResult read_query(lua_State* L, int idx)
 
 } // namespace
 
-Engine::Engine(HostContext& host)
-    : host_(host)
-    , watchdog_(host.settings.limits)
+Engine::Engine(PlayerContext& player, WorldContext& world)
+    : player_(player)
+    , world_(world)
+    , watchdog_(player.settings.limits)
     , L_(watchdog_.new_state())
     , driver_ref_(LUA_NOREF)
 {
@@ -148,12 +150,12 @@ Engine::Engine(HostContext& host)
     luaL_openlibs(L_);
     // After the libraries (LuaJIT's turns its compiler on), before any code.
     watchdog_.attach(L_);
-    watchdog_.set_runtime_sources({"@" + host_.folders.vorn + "/", "=boot/", "=(running game)"});
-    lua::install_context(L_, host_);
+    watchdog_.set_runtime_sources({"@" + player_.folders.vorn + "/", "=boot/", "=(running game)"});
+    lua::install_context(L_, player_, world_);
     save_traceback(L_);
     api::register_all(L_);
     guard::register_always(L_);
-    if (host_.settings.limits.step_seconds > 0)
+    if (player_.settings.limits.step_seconds > 0)
         finalizers_ref_ = guard::install_finalizers(L_);
 }
 
@@ -183,10 +185,10 @@ std::optional<std::string> Engine::protected_call(int nargs, int base)
 
 std::optional<std::string> Engine::boot(Generation generation, const std::string& main_file)
 {
-    if (auto why = redirect_runtime_output(L_, host_.settings.runtime_output))
+    if (auto why = redirect_runtime_output(L_, player_.settings.runtime_output))
         return "cannot send the game's output there: " + *why;
     // After the output file is open: it may lie outside the game's folders.
-    if (!host_.settings.standalone && !guard::install_sandbox(L_))
+    if (!player_.settings.standalone && !guard::install_sandbox(L_))
         return std::string("cannot put the game's sandbox in place");
     int base = lua_gettop(L_);
     if (luaL_loadbuffer(L_, embedded::boot_script, embedded::boot_script_size, "=boot/boot.lua") != 0) {
@@ -195,9 +197,9 @@ std::optional<std::string> Engine::boot(Generation generation, const std::string
         return message;
     }
     lua_newtable(L_);
-    lua::push(L_, host_.folders.vorn);
+    lua::push(L_, player_.folders.vorn);
     lua_setfield(L_, -2, "vorn");
-    lua::push(L_, host_.folders.game);
+    lua::push(L_, player_.folders.game);
     lua_setfield(L_, -2, "game");
     lua::push(L_, main_file);
     lua_setfield(L_, -2, "main");

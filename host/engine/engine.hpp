@@ -34,7 +34,14 @@ struct QueryResult {
 
 class Engine {
 public:
-    explicit Engine(HostContext& host);
+    // The state's natives reach the player's part and `world`, which must
+    // outlive the engine.
+    Engine(PlayerContext& player, WorldContext& world);
+    // A single engine with a player and world of its own.
+    explicit Engine(HostContext& host)
+        : Engine(host, host)
+    {
+    }
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -54,7 +61,8 @@ public:
     // Calls driver.status(): the after-command queries in their fixed order.
     CallResult status(std::vector<QueryResult>& out);
 
-    HostContext& host() { return host_; }
+    PlayerContext& player() { return player_; }
+    WorldContext& world() { return world_; }
     lua_State* state() { return L_; }
 
 private:
@@ -64,7 +72,8 @@ private:
     void run_finalizers();
     void collect_garbage();
 
-    HostContext& host_;
+    PlayerContext& player_;
+    WorldContext& world_;
     Watchdog watchdog_;
     lua_State* L_;
     int driver_ref_;

@@ -1,7 +1,7 @@
 #include "engine/guard.hpp"
 
 #include "core/paths.hpp"
-#include "engine/host_context.hpp"
+#include "context/player.hpp"
 #include "lua/binding.hpp"
 
 #include <cerrno>
@@ -98,7 +98,7 @@ std::optional<std::string> real_root(const std::string& folder)
 // The place of a resolved name below one of the folders `access` allows.
 std::optional<Place> below_roots(lua_State* L, const std::string& resolved, Access access)
 {
-    const Folders& f = lua::context(L).folders;
+    const Folders& f = lua::player(L).folders;
     const std::string* roots[] = {&f.save, &f.game, &f.vorn};
     size_t count = access == Access::write ? 2 : 3;
     // With no save folder at all nothing may change (a refused save folder

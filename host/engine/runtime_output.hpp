@@ -4,21 +4,14 @@
 // before the boot script runs.
 #pragma once
 
+#include "context/player.hpp"
+
 #include <optional>
 #include <string>
 
 struct lua_State;
 
 namespace narvel {
-
-struct RuntimeOutput {
-    enum class Kind { process_stdout, process_stderr, file };
-    Kind kind = Kind::process_stdout;
-    std::string file; // for Kind::file: appended to, so restarts keep the log
-    // io.stderr too (the runtime's debug lines), for a front-end whose stderr
-    // is the player's screen.
-    bool with_stderr = false;
-};
 
 // Points print, io.write's default output and io.stdout of `L` (and io.stderr
 // when asked) at the target.

@@ -72,7 +72,7 @@ Answer Session::start()
     answer.cmd = "look";
     if (auto error = engine_.boot(generation_, main_file_)) {
         answer.errors.push_back(*error);
-        answer.status = shape_status({}, engine_.host().timer_interval);
+        answer.status = shape_status({}, engine_.world().timer_interval);
         return answer;
     }
     started_ = true;
@@ -149,7 +149,7 @@ Answer Session::run_returned(const CallResult& produced)
     if (produced.error)
         answer.errors.push_back(*produced.error);
     // Nothing ran, so nothing to ask; only the host's own timer is reported.
-    long long interval = engine_.host().timer_interval;
+    long long interval = engine_.world().timer_interval;
     answer.status = json{{"timer", interval > 0 ? json(interval) : json(nullptr)}};
     return answer;
 }
@@ -200,7 +200,7 @@ void Session::ask_status(Answer& answer)
     for (const auto& q : queries)
         if (q.error)
             answer.errors.push_back(q.name + ": " + *q.error);
-    answer.status = shape_status(queries, engine_.host().timer_interval);
+    answer.status = shape_status(queries, engine_.world().timer_interval);
 
     // The mixer keeps its channels in step with what the game asked to play.
     const json& sound = answer.status["sound"];
@@ -208,7 +208,7 @@ void Session::ask_status(Answer& answer)
         std::string text = sound["sound"].get<std::string>();
         int channel = static_cast<int>(number_or(sound["channel"], -1));
         answer.sound_heard = audible_part(text, channel);
-        engine_.host().sound().play(text, channel, static_cast<int>(number_or(sound["loop"], 1)));
+        engine_.world().sound().play(text, channel, static_cast<int>(number_or(sound["loop"], 1)));
     }
 }
 
@@ -236,7 +236,7 @@ void Session::track_devices(const json& event)
 {
     if (!event.is_array() || event.empty() || !event[0].is_string())
         return;
-    InputDevices& devices = engine_.host().devices();
+    InputDevices& devices = engine_.world().devices();
     const std::string kind = event[0].get<std::string>();
     auto arg = [&](size_t i) { return i < event.size() ? event[i] : json(nullptr); };
     if (kind == "mouse" && arg(3).is_number() && arg(4).is_number()) {

@@ -3,7 +3,7 @@
 // line, never into a hang or the end of the host.
 #pragma once
 
-#include "engine/limits.hpp"
+#include "context/limits.hpp"
 #include "lua/lua.hpp"
 
 #include <chrono>

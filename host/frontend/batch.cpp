@@ -10,7 +10,6 @@
 // "act", "go" and "use" take the names of links as the text shows them;
 // "save NAME" and "load NAME" use the save folder. Nothing of the game's
 // reaches the output but visible characters.
-#include "engine/restartable.hpp"
 #include "frontend/frontend.hpp"
 #include "render/plain.hpp"
 #include "terminal/saves.hpp"
@@ -47,10 +46,10 @@ std::string trimmed(const std::string& s)
 
 class BatchPlayer {
 public:
-    explicit BatchPlayer(Session& session) : game_(session)
+    explicit BatchPlayer(Game& game) : game_(game)
     {
         // stdout carries only the answers; what the runtime prints is a log.
-        session.engine().host().settings.runtime_output.kind = RuntimeOutput::Kind::process_stderr;
+        game.player().settings.runtime_output.kind = RuntimeOutput::Kind::process_stderr;
     }
 
     int run()
@@ -149,7 +148,7 @@ private:
                 say(problem);
                 return;
             }
-            path = terminal::slot_path(game_.session().engine().host().folders.save, name);
+            path = terminal::slot_path(game_.player().folders.save, name);
         }
         if (word == "load" && !terminal::file_exists(path)) {
             say("There is no saved game \"" + name + "\".");
@@ -260,7 +259,7 @@ private:
             note("menu", s["menu"]);
     }
 
-    RestartableSession game_;
+    Game& game_;
     markup::LinkTable links_;
     std::string shown_music_;
     bool hinted_ = false;
@@ -268,7 +267,7 @@ private:
 
 int run_batch(FrontendContext& ctx)
 {
-    return BatchPlayer(ctx.session).run();
+    return BatchPlayer(ctx.game).run();
 }
 
 const FrontendRegistration registration("batch", run_batch);

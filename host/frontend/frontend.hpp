@@ -3,8 +3,8 @@
 // program picks one by name (see app/app.cpp).
 #pragma once
 
-#include "app/options.hpp"
-#include "engine/session.hpp"
+#include "core/options.hpp"
+#include "engine/game.hpp"
 
 #include <functional>
 #include <string>
@@ -12,7 +12,7 @@
 namespace narvel {
 
 struct FrontendContext {
-    Session& session;
+    Game& game;
     const Options& options;
 };
 

@@ -2,7 +2,6 @@
 // object per output line. docs/json-protocol.md is its contract.
 #include "frontend/json_lines.hpp"
 
-#include "engine/restartable.hpp"
 #include "frontend/frontend.hpp"
 
 #include <algorithm>
@@ -64,7 +63,7 @@ json query_line(Session& session, const json& request)
 }
 
 // {"undo": N}: N is a whole number of steps, 1 or more.
-json undo_request(RestartableSession& game, const json& steps)
+json undo_request(Game& game, const json& steps)
 {
     double n = steps.is_number() ? steps.get<double>() : 0;
     if (!(n >= 1) || n != std::floor(n))
@@ -72,7 +71,7 @@ json undo_request(RestartableSession& game, const json& steps)
     return answer_line(game.undo(static_cast<long long>(std::min(n, 1e9))));
 }
 
-json object_request(RestartableSession& game, const json& request)
+json object_request(Game& game, const json& request)
 {
     Session& session = game.session();
     if (request.contains("restart"))
@@ -101,7 +100,7 @@ constexpr int max_request_depth = 100;
 
 } // namespace
 
-json JsonLines::handle(RestartableSession& game, const std::string& line)
+json JsonLines::handle(Game& game, const std::string& line)
 {
     if (line.empty() || line[0] != '{')
         return answer_line(game.session().command(line));
@@ -185,8 +184,8 @@ namespace {
 int run_json_lines(FrontendContext& ctx)
 {
     ProtocolStream protocol;
-    RestartableSession game(ctx.session);
-    Answer first = game.session().start();
+    Game& game = ctx.game;
+    Answer first = game.start();
     protocol.write(answer_line(first));
     if (first.cannot_run) {
         game.finish();

@@ -2,7 +2,7 @@
 // output stream.
 #pragma once
 
-#include "engine/restartable.hpp"
+#include "engine/game.hpp"
 
 #include <cstdio>
 #include <string>
@@ -13,7 +13,7 @@ struct JsonLines {
     // The answer line of the first "look".
     static json start(Session& session);
     // The answer line of one request line.
-    static json handle(RestartableSession& game, const std::string& line);
+    static json handle(Game& game, const std::string& line);
 };
 
 // The protocol's own input and output, split from the process's fd 0 and

@@ -8,7 +8,7 @@ namespace {
 
 int run_terminal(FrontendContext& ctx)
 {
-    terminal::Player player(ctx);
+    terminal::Player player(ctx.game, ctx.options);
     return player.run();
 }
 

@@ -70,15 +70,15 @@ std::string key_name(SDL_Keycode key)
 
 Player::Player(FrontendContext& ctx)
     : ctx_(ctx)
-    , game_(ctx.session)
-    , audio_([this](const std::string& handle) { return host().sound().source(handle); })
+    , game_(ctx.game)
+    , audio_([this](const std::string& handle) { return world().sound().source(handle); })
 {
 }
 
 Player::~Player()
 {
     if (opened_)
-        host().sound().set_probe(nullptr);
+        world().sound().set_probe(nullptr);
     // The world ends before the window goes, so its done hooks still find it.
     if (opened_ && !quitting_)
         game_.finish();
@@ -86,9 +86,9 @@ Player::~Player()
 
 std::string Player::game_name()
 {
-    const std::string& dir = host().folders.game;
+    const std::string& dir = player().folders.game;
     std::string main = dir + "/" + main_file_name(session().generation());
-    if (auto name = catalogue::game_name(main, host().settings.lang))
+    if (auto name = catalogue::game_name(main, player().settings.lang))
         return *name;
     size_t slash = dir.find_last_of('/');
     return slash == std::string::npos ? dir : dir.substr(slash + 1);
@@ -107,7 +107,7 @@ bool Player::query_true(const std::string& name)
 
 Theme Player::theme() const
 {
-    return read_theme(const_cast<Player*>(this)->host().theme);
+    return read_theme(const_cast<Player*>(this)->world().theme);
 }
 
 std::optional<std::string> Player::open(bool offer_resume)
@@ -115,7 +115,7 @@ std::optional<std::string> Player::open(bool offer_resume)
     // What the runtime prints goes to the log in the save folder, begun
     // afresh at each start, as in the terminal player; under --debug it goes
     // to stderr.
-    RuntimeOutput& target = host().settings.runtime_output;
+    RuntimeOutput& target = player().settings.runtime_output;
     target.kind = RuntimeOutput::Kind::process_stderr;
     std::string log = save_dir() + "/" + terminal::runtime_log_name;
     if (!ctx_.options.debug && std::ofstream(log, std::ios::trunc)) {
@@ -130,14 +130,7 @@ std::optional<std::string> Player::open(bool offer_resume)
         return problem;
     if (!audio_.open() && ctx_.options.debug)
         std::cerr << "narvel: no sound (" << audio_.problem() << "); the game plays on silently\n";
-    audio_.set_game_volume(host().sound().volume(std::nullopt));
-    // The game asks whether its sounds still play: the mixer knows.
-    if (audio_.available())
-        host().sound().set_probe([this](int channel) -> std::optional<bool> {
-            if (channel < 0 || channel >= audio_.channels())
-                return std::nullopt;
-            return audio_.channel_playing(channel);
-        });
+    listen_to_world();
     show(first, true);
     bool resumable = offer_resume && first.errors.empty()
         && terminal::file_exists(terminal::slot_path(save_dir(), terminal::autosave_slot))
@@ -269,8 +262,8 @@ void Player::show(const Answer& answer, bool fresh)
             fade_ms_ = std::clamp(static_cast<int>(fading.get<double>() * 50), 0, 1000);
         else if (fading.is_boolean() && fading.get<bool>())
             fade_ms_ = 200;
-        audio_.set_game_volume(host().sound().volume(std::nullopt));
-        audio_.set_panning(host().sound().pannings());
+        audio_.set_game_volume(world().sound().volume(std::nullopt));
+        audio_.set_panning(world().sound().pannings());
         audio_.apply(answer.status);
         honour_requests(answer);
     }
@@ -350,10 +343,24 @@ void Player::load(const std::string& slot)
     show(a, true);
 }
 
+// The world's sounds are heard, and the game asks whether they still play:
+// the mixer knows. Each world has a mixer of its own.
+void Player::listen_to_world()
+{
+    audio_.set_game_volume(world().sound().volume(std::nullopt));
+    if (audio_.available())
+        world().sound().set_probe([this](int channel) -> std::optional<bool> {
+            if (channel < 0 || channel >= audio_.channels())
+                return std::nullopt;
+            return audio_.channel_playing(channel);
+        });
+}
+
 void Player::restart()
 {
     audio_.forget();
     Answer a = game_.restart();
+    listen_to_world();
     direct_ = false;
     show(a, true);
 }
@@ -454,7 +461,7 @@ std::pair<int, int> Player::to_pixels(int x, int y) const
 std::pair<double, double> Player::to_game_screen(int px, int py) const
 {
     if (direct_) {
-        Sprite* s = const_cast<Player*>(this)->host().sprites().find(SpriteStore::screen);
+        Sprite* s = const_cast<Player*>(this)->world().sprites().find(SpriteStore::screen);
         auto [w, h] = window_.pixels();
         if (!s || w <= 0 || h <= 0)
             return {static_cast<double>(px), static_cast<double>(py)};
@@ -651,8 +658,8 @@ void Player::on_motion(int x, int y)
     mouse_y_ = y;
     if (direct_) {
         auto [gx, gy] = to_game_screen(x, y);
-        host().devices().mouse_x = gx;
-        host().devices().mouse_y = gy;
+        world().devices().mouse_x = gx;
+        world().devices().mouse_y = gy;
         return;
     }
     if (menu_.open()) {
@@ -702,8 +709,8 @@ void Player::on_button(const SDL_Event& e)
         event.push_back(h.picture_x);
         event.push_back(h.picture_y);
     }
-    host().devices().mouse_x = gx;
-    host().devices().mouse_y = gy;
+    world().devices().mouse_x = gx;
+    world().devices().mouse_y = gy;
     if (pressed) {
         pressed_ = h;
         press_taken_ = to_game(event);
@@ -836,7 +843,7 @@ void Player::click(const Hit& h)
 
 void Player::tick()
 {
-    long long interval = host().timer_interval;
+    long long interval = world().timer_interval;
     if (interval != timer_interval_) {
         timer_interval_ = interval;
         next_tick_ = Clock::now() + std::chrono::milliseconds(interval);
@@ -857,7 +864,7 @@ void Player::tick()
 
 int Player::wait_budget(int wait_ms)
 {
-    long long interval = host().timer_interval;
+    long long interval = world().timer_interval;
     int budget = wait_ms;
     auto shorter = [&](int ms) { budget = budget < 0 ? ms : std::min(budget, ms); };
     if (interval > 0) {
@@ -922,7 +929,7 @@ Geometry Player::geometry() const
 PictureLoader Player::pictures()
 {
     return [this](const std::string& name) -> Picture {
-        if (Sprite* s = host().sprites().find(name))
+        if (Sprite* s = world().sprites().find(name))
             return s->pixels;
         if (name.rfind("spr:", 0) == 0)
             return nullptr;
@@ -980,7 +987,7 @@ void Player::run_render_callback()
 void Player::draw_direct(PixelBuffer& canvas)
 {
     canvas.fill(0, 0, -1, -1, {0, 0, 0, 255});
-    Sprite* s = host().sprites().find(SpriteStore::screen);
+    Sprite* s = world().sprites().find(SpriteStore::screen);
     if (!s || s->width() <= 0 || s->height() <= 0)
         return;
     double scale = std::min(static_cast<double>(canvas.width()) / s->width(),
@@ -1033,7 +1040,7 @@ void Player::draw(PixelBuffer& canvas)
 
 void Player::redraw_if_needed()
 {
-    bool direct = host().devices().direct;
+    bool direct = world().devices().direct;
     if (direct != direct_) {
         direct_ = direct;
         dirty_ = true;
@@ -1053,7 +1060,7 @@ void Player::redraw_if_needed()
         last_theme_key_ = theme_key;
         layout_dirty_ = true;
     }
-    bool shown = host().devices().mouse_shown;
+    bool shown = world().devices().mouse_shown;
     if (shown != (SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE))
         SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     if (direct_) {

@@ -6,7 +6,7 @@
 // the window.
 #pragma once
 
-#include "engine/restartable.hpp"
+#include "engine/game.hpp"
 #include "frontend/frontend.hpp"
 #include "gui/audio.hpp"
 #include "gui/menu.hpp"
@@ -54,8 +54,10 @@ private:
     using Clock = std::chrono::steady_clock;
 
     Session& session() { return game_.session(); }
-    HostContext& host() { return session().engine().host(); }
+    PlayerContext& player() { return game_.player(); }
+    WorldContext& world() { return game_.world(); }
 
+    void listen_to_world();
     void show(const Answer& answer, bool fresh = false);
     void honour_requests(const Answer& answer);
     void note(const std::string& text, bool error = false);
@@ -98,7 +100,7 @@ private:
     bool autosave_allowed();
     bool query_true(const std::string& name);
     std::vector<SaveEntry> saves();
-    std::string save_dir() { return host().folders.save; }
+    std::string save_dir() { return player().folders.save; }
     std::string game_name();
 
     // A pointer position in window points as window pixels.
@@ -108,7 +110,7 @@ private:
     std::pair<double, double> to_game_screen(int px, int py) const;
 
     FrontendContext& ctx_;
-    RestartableSession game_;
+    Game& game_;
     Window window_;
     Audio audio_;
     Panels panels_;

@@ -3,24 +3,37 @@
 namespace narvel::lua {
 
 namespace {
-// Its address is the registry key of the host context.
-const char context_key = 0;
-} // namespace
 
-void install_context(lua_State* L, HostContext& host)
+// Their addresses are the registry keys of the two contexts.
+const char player_key = 0;
+const char world_key = 0;
+
+void store(lua_State* L, const char* key, void* value)
 {
-    lua_pushlightuserdata(L, const_cast<char*>(&context_key));
-    lua_pushlightuserdata(L, &host);
+    lua_pushlightuserdata(L, const_cast<char*>(key));
+    lua_pushlightuserdata(L, value);
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-HostContext& context(lua_State* L)
+void* fetch(lua_State* L, const char* key)
 {
-    lua_pushlightuserdata(L, const_cast<char*>(&context_key));
+    lua_pushlightuserdata(L, const_cast<char*>(key));
     lua_rawget(L, LUA_REGISTRYINDEX);
-    auto* host = static_cast<HostContext*>(lua_touserdata(L, -1));
+    void* value = lua_touserdata(L, -1);
     lua_pop(L, 1);
-    return *host;
+    return value;
 }
+
+} // namespace
+
+void install_context(lua_State* L, PlayerContext& player, WorldContext& world)
+{
+    store(L, &player_key, &player);
+    store(L, &world_key, &world);
+}
+
+PlayerContext& player(lua_State* L) { return *static_cast<PlayerContext*>(fetch(L, &player_key)); }
+
+WorldContext& world(lua_State* L) { return *static_cast<WorldContext*>(fetch(L, &world_key)); }
 
 } // namespace narvel::lua

@@ -9,13 +9,16 @@
 
 namespace narvel {
 
-class HostContext;
+class PlayerContext;
+class WorldContext;
 
 namespace lua {
 
-// The host context of this state, stored in the registry by install_context.
-HostContext& context(lua_State* L);
-void install_context(lua_State* L, HostContext& host);
+// What the host keeps for the player and for the world of this state, stored
+// in the registry by install_context.
+PlayerContext& player(lua_State* L);
+WorldContext& world(lua_State* L);
+void install_context(lua_State* L, PlayerContext& player, WorldContext& world);
 
 // Runs body(L); an exception it throws becomes a Lua error with its message.
 template <typename Body>

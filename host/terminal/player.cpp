@@ -80,10 +80,10 @@ const std::string help_text =
 
 } // namespace
 
-Player::Player(FrontendContext& ctx)
-    : ctx_(ctx)
-    , game_(ctx.session)
-    , links_(ctx.session.generation())
+Player::Player(Game& game, const Options& options)
+    : options_(options)
+    , game_(game)
+    , links_(game.generation())
     , screen_(links_, Palette::for_output(STDOUT_FILENO), terminal_columns)
     , reader_("> ")
 {
@@ -95,14 +95,14 @@ Player::Player(FrontendContext& ctx)
 // else a picture file of the game.
 void Player::show_pictures()
 {
-    if (ctx_.options.no_pictures || !screen_.palette().colours)
+    if (options_.no_pictures || !screen_.palette().colours)
         return;
     PictureOutput output = detect_picture_output();
     if (output.mode == PictureMode::none)
         return;
     screen_.show_pictures(
         [this](const std::string& name) -> std::optional<PixelBuffer> {
-            if (Sprite* s = session().engine().host().sprites().find(name))
+            if (Sprite* s = game_.world().sprites().find(name))
                 return *s->pixels;
             if (name.rfind("spr:", 0) == 0)
                 return std::nullopt;
@@ -114,7 +114,7 @@ void Player::show_pictures()
 
 std::string Player::save_dir()
 {
-    return session().engine().host().folders.save;
+    return game_.player().folders.save;
 }
 
 bool Player::query_true(const std::string& name)
@@ -232,7 +232,7 @@ int Player::run()
 // come back in the answers and are shown by the player.
 void Player::send_runtime_output_to_log()
 {
-    if (ctx_.options.debug)
+    if (options_.debug)
         return;
     // Without a save folder there is no log: the output is dropped (the
     // player was told that the folder cannot be written).
@@ -241,7 +241,7 @@ void Player::send_runtime_output_to_log()
         out(screen_.message("Cannot write " + log + "; the game's own output stays on the terminal.", Tone::notice));
         return;
     }
-    RuntimeOutput& target = session().engine().host().settings.runtime_output;
+    RuntimeOutput& target = game_.player().settings.runtime_output;
     target.kind = RuntimeOutput::Kind::file;
     target.file = log;
     target.with_stderr = true;
@@ -400,7 +400,7 @@ void Player::offer_end(const Answer& answer)
 
 int Player::timeout_ms()
 {
-    long long interval = session().engine().host().timer_interval;
+    long long interval = game_.world().timer_interval;
     if (interval != timer_interval_) {
         timer_interval_ = interval;
         next_tick_ = Clock::now() + std::chrono::milliseconds(interval);
@@ -620,7 +620,7 @@ void Player::help()
     std::string quit_line = "/quit              ";
     if (!saves_writable_)
         quit_line += "leave (or Ctrl-D); the save folder cannot be written";
-    else if (ctx_.options.noautosave)
+    else if (options_.noautosave)
         quit_line += "leave (or Ctrl-D); nothing is saved (--noautosave)";
     else if (!autosave_allowed())
         quit_line += "leave (or Ctrl-D); the game cannot be saved now";

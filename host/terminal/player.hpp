@@ -1,8 +1,8 @@
 // The terminal player: runs one game for a person at a terminal.
 #pragma once
 
-#include "engine/restartable.hpp"
-#include "frontend/frontend.hpp"
+#include "core/options.hpp"
+#include "engine/game.hpp"
 #include "terminal/line_reader.hpp"
 #include "terminal/links.hpp"
 #include "terminal/screen.hpp"
@@ -17,7 +17,7 @@ namespace narvel::terminal {
 
 class Player {
 public:
-    explicit Player(FrontendContext& ctx);
+    Player(Game& game, const Options& options);
     int run();
 
 private:
@@ -72,8 +72,8 @@ private:
     bool query_true(const std::string& name);
     std::string save_dir();
 
-    FrontendContext& ctx_;
-    RestartableSession game_;
+    const Options& options_;
+    Game& game_;
     LinkBook links_;
     Screen screen_;
     LineReader reader_;

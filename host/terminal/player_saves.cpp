@@ -114,7 +114,7 @@ void Player::list_saves()
 
 bool Player::autosave_allowed()
 {
-    return started_ && saves_writable_ && !ctx_.options.noautosave && query_true("isEnableAutosave") && query_true("isEnableSave");
+    return started_ && saves_writable_ && !options_.noautosave && query_true("isEnableAutosave") && query_true("isEnableSave");
 }
 
 void Player::autosave_on_quit()

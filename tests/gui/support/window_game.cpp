@@ -44,20 +44,18 @@ WindowGame::WindowGame(const Files& files, const std::string& copy)
     if (chdir(game_dir().c_str()) != 0)
         throw std::runtime_error("cannot enter " + game_dir());
     bool vorn3 = fs::exists(game_dir() + "/main3.lua");
-    engine_ = std::make_unique<Engine>(host_);
-    session_ = std::make_unique<Session>(*engine_, vorn3 ? Generation::vorn3 : Generation::vorn2,
-                                         vorn3 ? "main3.lua" : "main.lua");
+    game_ = std::make_unique<Game>(host_, vorn3 ? Generation::vorn3 : Generation::vorn2,
+                                   vorn3 ? "main3.lua" : "main.lua");
     options_.gui = true;
     options_.game_dir = game_dir();
-    ctx_ = std::make_unique<FrontendContext>(FrontendContext{*session_, options_});
+    ctx_ = std::make_unique<FrontendContext>(FrontendContext{*game_, options_});
     player_ = std::make_unique<gui::Player>(*ctx_);
 }
 
 WindowGame::~WindowGame()
 {
     player_.reset();
-    session_.reset();
-    engine_.reset();
+    game_.reset();
     if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0)
         std::perror("chdir");
 }

@@ -8,9 +8,7 @@
 
 #include "app/options.hpp"
 #include "core/pixel_buffer.hpp"
-#include "engine/engine.hpp"
-#include "engine/host_context.hpp"
-#include "engine/session.hpp"
+#include "engine/game.hpp"
 #include "frontend/frontend.hpp"
 #include "gui/player.hpp"
 
@@ -41,8 +39,8 @@ public:
     bool open(bool offer_resume = false);
 
     gui::Player& player() { return *player_; }
-    HostContext& host() { return host_; }
-    Session& session() { return *session_; }
+    PlayerContext& host() { return host_; }
+    Session& session() { return game_->session(); }
     const TempDir& dir() const { return root_; }
     std::string game_dir() const { return root_.path() + "/game"; }
     std::string save_dir() const { return root_.path() + "/saves"; }
@@ -63,10 +61,9 @@ public:
 private:
     TempDir root_;
     std::string old_cwd_;
-    HostContext host_;
+    PlayerContext host_;
     Options options_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Session> session_;
+    std::unique_ptr<Game> game_;
     std::unique_ptr<FrontendContext> ctx_;
     std::unique_ptr<gui::Player> player_;
 };

@@ -7,8 +7,8 @@
 namespace narvel {
 
 struct Limits {
-    double step_seconds = 10;                            // 0: no limit
-    std::size_t memory_bytes = std::size_t(1024) << 20;  // 0: no limit
+    double step_seconds = 10;                           // 0: no limit
+    std::size_t memory_bytes = std::size_t(1024) << 20; // 0: no limit
 };
 
 } // namespace narvel
