@@ -215,14 +215,19 @@ local function changed_declared(v)
 	return std.dirty(v) and not std.is_obj(v)
 end
 
+-- The runtime's own `dirty` says false for anything but a table: the fields
+-- of an untouched object need no call then, which matters in big worlds.
+local builtin_dirty = std.dirty
+
 -- The names of the fields to write: one sorted run over variables and changed
 -- declared lists, since such a list becomes a variable once a save is loaded
 -- and its line must stay where it was.
 local function saved_fields(s)
 	local ro, vars = rawget(s, '__ro') or {}, rawget(s, '__var') or {}
 	local fields
+	local every = std.dirty ~= builtin_dirty
 	for k, v in pairs(ro) do
-		if changed_declared(v) then
+		if (every or type(v) == 'table') and changed_declared(v) then
 			fields = fields or {}
 			fields[k] = true
 		end
