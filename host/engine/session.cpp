@@ -201,6 +201,7 @@ void Session::ask_status(Answer& answer)
         if (q.error)
             answer.errors.push_back(q.name + ": " + *q.error);
     answer.status = shape_status(queries, engine_.world().timer_interval);
+    answer.music = playing_music(answer.status);
 
     // The mixer keeps its channels in step with what the game asked to play.
     const json& sound = answer.status["sound"];
@@ -208,8 +209,28 @@ void Session::ask_status(Answer& answer)
         std::string text = sound["sound"].get<std::string>();
         int channel = static_cast<int>(number_or(sound["channel"], -1));
         answer.sound_heard = audible_part(text, channel);
+        answer.sound_channel = channel;
         engine_.world().sound().play(text, channel, static_cast<int>(number_or(sound["loop"], 1)));
     }
+}
+
+std::string playing_music(const json& status)
+{
+    const json& music = status.value("music", json());
+    if (!music.is_object() || !music.value("name", json()).is_string())
+        return "";
+    const json& loop = music.value("loop", json());
+    if (loop.is_number() && loop.get<double>() == -1)
+        return "";
+    return music["name"].get<std::string>();
+}
+
+std::optional<std::string> MusicNews::take(const Answer& answer)
+{
+    if (!answer.music || *answer.music == told_)
+        return std::nullopt;
+    told_ = *answer.music;
+    return told_;
 }
 
 // The commands of a sound text a player can hear: every sound, and the stops

@@ -5,6 +5,7 @@
 
 #include "engine/engine.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct Answer {
     // The commands of the status' sound worth telling a player: stops when
     // nothing was played since the last stop of every channel are left out.
     std::string sound_heard;
+    // The channel of the status' sound; -1 for any.
+    int sound_channel = -1;
+    // Set when the status was asked: the name of the music it has playing,
+    // empty when none plays (none given, or stopped with a loop of -1).
+    std::optional<std::string> music;
     // Set by the start when the game's main file does not compile: the game
     // cannot run, and a front-end that serves no author at a screen ends.
     bool cannot_run = false;
@@ -32,10 +38,26 @@ struct Answer {
     std::string error_text() const;
 };
 
+// The music a status has playing: its name, or empty when there is none or
+// it is stopped (a loop of -1).
+std::string playing_music(const json& status);
+
 // The fields of Answer::status, in their order.
 const std::vector<std::string>& status_fields();
 
 class History;
+
+// What a front-end tells of the music, answer by answer: the name when it
+// starts or changes, empty when it stops, nothing when it goes on as it was.
+class MusicNews {
+public:
+    std::optional<std::string> take(const Answer& answer);
+    // After a new screen that tells everything again.
+    void forget() { told_.clear(); }
+
+private:
+    std::string told_;
+};
 
 class Session {
 public:

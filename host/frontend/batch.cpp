@@ -15,7 +15,6 @@
 #include "terminal/saves.hpp"
 
 #include <iostream>
-#include <unistd.h>
 
 namespace narvel {
 
@@ -60,22 +59,19 @@ public:
             game_.finish();
             return 1;
         }
-        // At a terminal (until a terminal player is built in) the prompt
-        // comes before the typing; in a log the command is echoed.
-        bool interactive = isatty(STDIN_FILENO);
+        // A terminal has its own player: here the input is a file or a pipe,
+        // and each command is echoed into the log.
         std::string line;
-        while (prompt(interactive), read_line(line)) {
+        while (read_line(line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             if (line.size() > max_line_bytes) {
-                if (!interactive)
-                    std::cout << "> " << markup::visible_text(line.substr(0, 60)) << "...\n";
+                std::cout << "> " << markup::visible_text(line.substr(0, 60)) << "...\n";
                 say("That line is too long (more than " + std::to_string(max_line_bytes / 1024)
                     + " KiB); it was not sent to the game.");
                 continue;
             }
-            if (!interactive)
-                std::cout << "> " << markup::visible_text(line) << "\n";
+            std::cout << "> " << markup::visible_text(line) << "\n";
             handle(line);
         }
         for (const auto& error : game_.finish())
@@ -166,12 +162,6 @@ private:
             say("Loaded \"" + name + "\".");
     }
 
-    static void prompt(bool interactive)
-    {
-        if (interactive)
-            std::cout << "> " << std::flush;
-    }
-
     std::string plain(const json& value)
     {
         if (!value.is_string())
@@ -242,26 +232,17 @@ private:
     {
         if (!answer.ran())
             return;
-        const json& s = answer.status;
-        if (!answer.sound_heard.empty()) {
-            const json& channel = s["sound"].value("channel", json(-1));
-            note("sound", markup::describe_sound(answer.sound_heard, channel.is_number() ? channel.get<int>() : -1));
-        }
-        const json& music = s.value("music", json(nullptr));
-        bool set = music.is_object() && music.value("name", json()).is_string()
-            && !(music.value("loop", json()).is_number() && music["loop"].get<double>() == -1);
-        std::string now = set ? music["name"].get<std::string>() : "";
-        if (now != shown_music_) {
-            note("music", now.empty() ? "stopped" : now);
-            shown_music_ = now;
-        }
-        if (s.contains("menu"))
-            note("menu", s["menu"]);
+        if (!answer.sound_heard.empty())
+            note("sound", markup::describe_sound(answer.sound_heard, answer.sound_channel));
+        if (auto music = music_.take(answer))
+            note("music", music->empty() ? "stopped" : *music);
+        if (answer.status.contains("menu"))
+            note("menu", answer.status["menu"]);
     }
 
     Game& game_;
     markup::LinkTable links_;
-    std::string shown_music_;
+    MusicNews music_;
     bool hinted_ = false;
 };
 

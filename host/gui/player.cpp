@@ -777,12 +777,6 @@ void Player::on_wheel(int dy)
 void Player::click(const Hit& h)
 {
     bool vorn2 = session().generation() == Generation::vorn2;
-    auto usable = [&](const std::string& target) {
-        std::string word = word_of(target);
-        if (vorn2)
-            return word != "go" && word != "act";
-        return word == "use" || word == "obj/act";
-    };
     auto unchoose = [&] {
         chosen_target_.clear();
         chosen_part_ = chosen_link_ = -1;
@@ -822,7 +816,7 @@ void Player::click(const Hit& h)
             run_command(vorn2 ? "use " + first.substr(0, first.find(',')) : markup::click_command(first));
             return;
         }
-        if (usable(h.target)) {
+        if (markup::usable(first, vorn2) && markup::usable(h.target, vorn2)) {
             run_command(markup::use_command(first, h.target));
             return;
         }

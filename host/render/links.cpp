@@ -110,11 +110,29 @@ bool LinkTable::plays(int number, Role role, bool legacy) const
     case Role::act:
         return word != "go";
     case Role::use:
-        if (legacy)
-            return word != "go" && word != "act";
-        return word == "use" || word == "obj/act";
+        return usable(*t, legacy);
     }
     return false;
+}
+
+bool usable(const std::string& target, bool legacy)
+{
+    std::string word = word_of(target);
+    if (legacy)
+        return word != "go" && word != "act";
+    return word == "use" || word == "obj/act";
+}
+
+std::optional<LinkNumbers> typed_numbers(const std::string& typed)
+{
+    std::vector<std::string> w = words_of(typed);
+    if (w.size() == 1 && is_number(w[0]))
+        return LinkNumbers{std::stoi(w[0]), std::nullopt};
+    bool pair = w.size() == 2 && is_number(w[0]) && is_number(w[1]);
+    bool with_on = w.size() == 3 && is_number(w[0]) && w[1] == "on" && is_number(w[2]);
+    if (pair || with_on)
+        return LinkNumbers{std::stoi(w[0]), std::stoi(w.back())};
+    return std::nullopt;
 }
 
 std::optional<int> LinkTable::find(const std::string& name, Role role, bool legacy) const
@@ -166,19 +184,17 @@ TypedLinks LinkTable::read(const std::string& typed, bool legacy) const
     if (w.empty())
         return out;
     auto missing = [&](const std::string& n) { return "There is no link " + n + " on the screen."; };
-    bool numbers = std::all_of(w.begin(), w.end(), [](const std::string& x) { return is_number(x) || x == "on"; });
-    bool bare_pair = (w.size() == 2 && is_number(w[0]) && is_number(w[1]))
-        || (w.size() == 3 && is_number(w[0]) && w[1] == "on" && is_number(w[2]));
-    if (numbers && typed.find(',') == std::string::npos && (w.size() == 1 || bare_pair)) {
-        if (w.size() == 1) {
-            auto t = target(std::stoi(w[0]));
+    auto numbers = typed.find(',') == std::string::npos ? typed_numbers(typed) : std::nullopt;
+    if (numbers) {
+        if (!numbers->second) {
+            auto t = target(numbers->first);
             if (t)
                 out.command = click_command(*t);
             else
                 out.problem = missing(w[0]);
             return out;
         }
-        int a = std::stoi(w[0]), b = std::stoi(w.back());
+        int a = numbers->first, b = *numbers->second;
         if (!target(a) || !target(b))
             out.problem = missing(target(a) ? w.back() : w[0]);
         else if (auto c = use(a, b, legacy))

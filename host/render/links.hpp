@@ -18,6 +18,20 @@ struct TypedLinks {
     std::string problem;
 };
 
+// The link numbers of a typed line of one of the number forms: "N" (a
+// click: no `second`), "N M" or "N on M" (a use); nullopt for any other
+// line. A number has at most six digits.
+struct LinkNumbers {
+    int first = 0;
+    std::optional<int> second;
+};
+std::optional<LinkNumbers> typed_numbers(const std::string& typed);
+
+// Whether the link with `target` can take part in a use of one thing on
+// another: a thing's link; never a way, nor a menu's or a code's act link.
+// `legacy`: a vorn2 target.
+bool usable(const std::string& target, bool legacy);
+
 class LinkTable {
 public:
     // The number of a link target; a target shown again keeps its number.

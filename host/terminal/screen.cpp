@@ -46,7 +46,7 @@ void Screen::forget()
 {
     shown_title_.clear();
     shown_picture_.clear();
-    shown_music_.clear();
+    music_.forget();
     shown_ways_.clear();
     shown_inv_.clear();
 }
@@ -161,22 +161,13 @@ std::string Screen::without_picture(const std::string& painted) const
     return painted.substr(0, at) + drawn_picture_line_ + painted.substr(at + drawn_picture_.size());
 }
 
-std::string Screen::sound_part(const json& status, const std::string& heard)
+std::string Screen::sound_part(const Answer& answer)
 {
     std::string out;
-    const json& music = status.value("music", json());
-    std::string name = music.is_object() ? text_of(music["name"]) : "";
-    bool playing = !name.empty() && !(music["loop"].is_number() && music["loop"].get<double>() == -1);
-    std::string now = playing ? name : "";
-    if (now != shown_music_) {
-        out += message(now.empty() ? "♪ music stopped" : "♪ music: " + now, Tone::status);
-        shown_music_ = now;
-    }
-    if (!heard.empty()) {
-        const json& channel = status["sound"].value("channel", json(-1));
-        out += message("♪ sound: " + markup::describe_sound(heard, channel.is_number() ? channel.get<int>() : -1),
-                       Tone::status);
-    }
+    if (auto music = music_.take(answer))
+        out += message(music->empty() ? "♪ music stopped" : "♪ music: " + *music, Tone::status);
+    if (!answer.sound_heard.empty())
+        out += message("♪ sound: " + markup::describe_sound(answer.sound_heard, answer.sound_channel), Tone::status);
     return out;
 }
 
@@ -230,7 +221,7 @@ std::string Screen::compose(const Answer& answer, bool fresh_scene)
     else if (answer.ran() && answer.flag.is_boolean() && !answer.flag.get<bool>() && answer.errors.empty())
         out += message("(nothing happens)", Tone::notice);
     if (answer.ran()) {
-        out += sound_part(status, answer.sound_heard);
+        out += sound_part(answer);
         // A panel is shown again only when it reads differently, so that
         // timer ticks do not repeat it every second.
         if (step || fresh_scene) {

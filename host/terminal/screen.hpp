@@ -46,7 +46,7 @@ private:
     std::string title_part(const json& title, bool fresh_scene);
     std::string picture_part(const json& picture);
     std::string drawn_picture(const std::string& name);
-    std::string sound_part(const json& status, const std::string& heard);
+    std::string sound_part(const Answer& answer);
     std::string panel(const json& value, const std::string& label, bool horizontal);
 
     LinkBook& links_;
@@ -59,7 +59,7 @@ private:
     PictureOutput picture_output_;
     std::string drawn_picture_; // as printed, with the line it stands for
     std::string drawn_picture_line_;
-    std::string shown_music_;
+    MusicNews music_;
     std::string shown_ways_;
     std::string shown_inv_;
 };

@@ -16,6 +16,7 @@ Answer answer(json text, json flag, json status = json::object())
     a.text = std::move(text);
     a.flag = std::move(flag);
     a.status = std::move(status);
+    a.music = playing_music(a.status); // as the session reads the status
     return a;
 }
 

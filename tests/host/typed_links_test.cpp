@@ -63,6 +63,10 @@ TEST(TypedLinks, NumbersAndNamesOnAVorn3Screen)
               {"6 on 2", "use 6,2", ""},
               {"6 9", nullptr, "There is no link 9 on the screen."},
               {"4 2", nullptr, "Those two cannot be used one on the other."},
+              {"6 0", nullptr, "There is no link 0 on the screen."},
+              {"on", nullptr, ""},              // the word alone: to the game as typed
+              {"6 on", nullptr, ""},
+              {"on 6", nullptr, ""},
               {"go Hall", "go 4", ""},
               {"go hall", "go 4", ""},          // any case
               {"GO  LAMP   ROOM", "go 5", ""},  // blanks and case
