@@ -8,8 +8,8 @@
 #include "api/arguments.hpp"
 #include "lua/binding.hpp"
 
+#include <cstring>
 #include <new>
-#include <string>
 
 namespace narvel::api {
 
@@ -35,6 +35,21 @@ uint8_t channel(lua_State* L, int idx, int fallback)
 Rgba colour_at(lua_State* L, int idx)
 {
     return Rgba{channel(L, idx, 0), channel(L, idx + 1, 0), channel(L, idx + 2, 0), channel(L, idx + 3, 255)};
+}
+
+void push_metatable(lua_State* L);
+
+// A new pixel value with no pixels yet, on the stack; its handle is filled
+// afterwards. The metatable first: an allocation that fails after the handle
+// is made would leave a handle that nothing ever destroys.
+Handle& push_empty_pixels(lua_State* L)
+{
+    push_metatable(L);
+    void* mem = lua_newuserdata(L, sizeof(Handle));
+    auto* handle = new (mem) Handle();
+    lua_insert(L, -2);
+    lua_setmetatable(L, -2);
+    return *handle;
 }
 
 // Releases the pixels but leaves an empty handle: a game may call __gc by
@@ -127,19 +142,27 @@ bool smooth_flag(lua_State* L, int idx)
     return lua_isnoneornil(L, idx) || lua_toboolean(L, idx);
 }
 
-int new_scaled(lua_State* L)
+// The new value is pushed, empty, before its pixels are made: once they are,
+// no Lua error can come, and a failure to make them is a C++ exception the
+// guard turns into the game's error.
+NARVEL_LUA_FUNCTION(new_scaled)
 {
     PixelBuffer& p = self(L);
     double xs = luaL_optnumber(L, 2, 1.0);
     double ys = luaL_optnumber(L, 3, xs);
-    push_pixels(L, std::make_shared<PixelBuffer>(p.scaled(xs, ys, smooth_flag(L, 4))));
+    bool smooth = smooth_flag(L, 4);
+    Handle& made = push_empty_pixels(L);
+    made = std::make_shared<PixelBuffer>(p.scaled(xs, ys, smooth));
     return 1;
 }
 
-int new_rotated(lua_State* L)
+NARVEL_LUA_FUNCTION(new_rotated)
 {
     PixelBuffer& p = self(L);
-    push_pixels(L, std::make_shared<PixelBuffer>(p.rotated(luaL_optnumber(L, 2, 0), smooth_flag(L, 3))));
+    double degrees = luaL_optnumber(L, 2, 0);
+    bool smooth = smooth_flag(L, 3);
+    Handle& made = push_empty_pixels(L);
+    made = std::make_shared<PixelBuffer>(p.rotated(degrees, smooth));
     return 1;
 }
 
@@ -155,7 +178,7 @@ const luaL_Reg methods[] = {
 // never be freed, and game code would run inside the collector.
 int shown_newindex(lua_State* L)
 {
-    if (lua_type(L, 2) == LUA_TSTRING && std::string(lua_tostring(L, 2)) == "__gc")
+    if (lua_type(L, 2) == LUA_TSTRING && std::strcmp(lua_tostring(L, 2), "__gc") == 0)
         return luaL_error(L, "the finalizer of pixel buffers is the host's");
     lua_settop(L, 3);
     lua_rawset(L, lua_upvalueindex(1));
@@ -190,13 +213,7 @@ void push_metatable(lua_State* L)
 
 void push_pixels(lua_State* L, std::shared_ptr<PixelBuffer> buffer)
 {
-    // The metatable first: an allocation that fails after the handle is made
-    // would leave a handle that nothing ever destroys.
-    push_metatable(L);
-    void* mem = lua_newuserdata(L, sizeof(Handle));
-    new (mem) Handle(std::move(buffer));
-    lua_insert(L, -2);
-    lua_setmetatable(L, -2);
+    push_empty_pixels(L) = std::move(buffer);
 }
 
 PixelBuffer* to_pixels(lua_State* L, int idx)
