@@ -202,6 +202,7 @@ void Session::ask_status(Answer& answer)
             answer.errors.push_back(q.name + ": " + *q.error);
     answer.status = shape_status(queries, engine_.world().timer_interval);
     answer.music = playing_music(answer.status);
+    answer.requests = requests_of(answer.status);
 
     // The mixer keeps its channels in step with what the game asked to play.
     const json& sound = answer.status["sound"];
@@ -223,6 +224,36 @@ std::string playing_music(const json& status)
     if (loop.is_number() && loop.get<double>() == -1)
         return "";
     return music["name"].get<std::string>();
+}
+
+namespace {
+
+// A slot given as a name or a number.
+std::string slot_text(const json& slot)
+{
+    if (slot.is_string())
+        return slot.get<std::string>();
+    if (slot.is_number_integer())
+        return std::to_string(slot.get<long long>());
+    if (slot.is_number())
+        return std::to_string(static_cast<long long>(slot.get<double>()));
+    return "";
+}
+
+} // namespace
+
+Requests requests_of(const json& status)
+{
+    Requests r;
+    const json& menu = status.value("menu", json());
+    if (menu.is_string())
+        r.menu = menu.get<std::string>();
+    const json& restart = status.value("restart", json());
+    r.restart = restart.is_boolean() && restart.get<bool>();
+    const json& autosave = status.value("autosave", json());
+    if (autosave.is_object())
+        r.autosave = slot_text(autosave.value("slot", json()));
+    return r;
 }
 
 std::optional<std::string> MusicNews::take(const Answer& answer)

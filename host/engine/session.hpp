@@ -11,6 +11,13 @@
 
 namespace narvel {
 
+// What the game asks of the front-end with an answer, beside its text.
+struct Requests {
+    std::optional<std::string> menu;     // a menu by its name ("save", "load", "quit", ...)
+    bool restart = false;
+    std::optional<std::string> autosave; // the slot to save into; empty for the autosave slot
+};
+
 struct Answer {
     json cmd = nullptr;   // the command that ran, null when none did
     json text = nullptr;  // the answer's text (markup) or null
@@ -28,6 +35,8 @@ struct Answer {
     // Set when the status was asked: the name of the music it has playing,
     // empty when none plays (none given, or stopped with a loop of -1).
     std::optional<std::string> music;
+    // Read from the status, as the music is.
+    Requests requests;
     // Set by the start when the game's main file does not compile: the game
     // cannot run, and a front-end that serves no author at a screen ends.
     bool cannot_run = false;
@@ -41,6 +50,9 @@ struct Answer {
 // The music a status has playing: its name, or empty when there is none or
 // it is stopped (a loop of -1).
 std::string playing_music(const json& status);
+
+// What a status asks of the front-end.
+Requests requests_of(const json& status);
 
 // The fields of Answer::status, in their order.
 const std::vector<std::string>& status_fields();

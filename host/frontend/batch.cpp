@@ -213,17 +213,16 @@ private:
         requests(answer);
         std::cout << std::flush;
         report(answer);
-        if (answer.status.value("restart", json(nullptr)) == json(true)) {
+        if (answer.requests.restart) {
             std::cout << "[restart]\n";
             show(game_.restart());
         }
     }
 
     // "[sound: a.ogg]", "[music: theme.ogg]", "[menu: main]".
-    static void note(const char* what, const json& value)
+    static void note(const char* what, const std::string& value)
     {
-        if (value.is_string())
-            std::cout << "[" << what << ": " << markup::visible_text(value.get<std::string>()) << "]\n";
+        std::cout << "[" << what << ": " << markup::visible_text(value) << "]\n";
     }
 
     // The music stays set from answer to answer: it is noted when it changes.
@@ -236,8 +235,8 @@ private:
             note("sound", markup::describe_sound(answer.sound_heard, answer.sound_channel));
         if (auto music = music_.take(answer))
             note("music", music->empty() ? "stopped" : *music);
-        if (answer.status.contains("menu"))
-            note("menu", answer.status["menu"]);
+        if (answer.requests.menu)
+            note("menu", *answer.requests.menu);
     }
 
     Game& game_;

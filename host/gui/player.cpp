@@ -37,17 +37,6 @@ bool is_step(const Answer& a)
     return a.flag.is_boolean() && a.flag.get<bool>();
 }
 
-std::string slot_text(const json& slot)
-{
-    if (slot.is_string())
-        return slot.get<std::string>();
-    if (slot.is_number_integer())
-        return std::to_string(slot.get<long long>());
-    if (slot.is_number())
-        return std::to_string(static_cast<long long>(slot.get<double>()));
-    return "";
-}
-
 // The command word of a link target: "go", "act", "obj/act", "use"; empty
 // for a vorn2 target that is a bare object number.
 std::string word_of(const std::string& target)
@@ -271,13 +260,11 @@ void Player::show(const Answer& answer, bool fresh)
 
 void Player::honour_requests(const Answer& answer)
 {
-    const json& s = answer.status;
-    if (s.value("autosave", json()).is_object()) {
-        std::string slot = slot_text(s["autosave"]["slot"]);
-        save(slot.empty() ? terminal::autosave_slot : slot, true);
-    }
-    if (s.value("menu", json()).is_string()) {
-        std::string name = s["menu"].get<std::string>();
+    const Requests& asked = answer.requests;
+    if (asked.autosave)
+        save(asked.autosave->empty() ? terminal::autosave_slot : *asked.autosave, true);
+    if (asked.menu) {
+        const std::string& name = *asked.menu;
         if (name == "save")
             open_menu(Menu::Page::save);
         else if (name == "load")
@@ -289,7 +276,7 @@ void Player::honour_requests(const Answer& answer)
         else
             open_menu(Menu::Page::main);
     }
-    if (s.value("restart", json()).is_boolean() && s["restart"].get<bool>())
+    if (asked.restart)
         restart();
 }
 

@@ -33,17 +33,6 @@ std::string from_start_folder(const std::string& file)
     return pwd && *pwd == '/' ? std::string(pwd) + "/" + file : file;
 }
 
-std::string slot_text(const json& slot)
-{
-    if (slot.is_string())
-        return slot.get<std::string>();
-    if (slot.is_number_integer())
-        return std::to_string(slot.get<long long>());
-    if (slot.is_number())
-        return std::to_string(static_cast<long long>(slot.get<double>()));
-    return "";
-}
-
 const std::vector<std::string> host_commands = {"/look", "/inv", "/ways", "/save", "/load", "/saves",
                                                "/restart", "/undo", "/reload", "/transcript", "/key", "/quit",
                                                "/help"};
@@ -371,6 +360,7 @@ void Player::look()
     Answer again = last_scene_;
     for (const char* request : {"sound", "menu", "restart", "autosave"})
         again.status.erase(request);
+    again.requests = Requests();
     again.sound_heard.clear();
     again.errors.clear();
     again.warnings.clear();
@@ -477,14 +467,12 @@ void Player::honour_requests(const Answer& answer)
 {
     if (!answer.ran())
         return;
-    const json& s = answer.status;
-    if (s.value("autosave", json()).is_object()) {
-        std::string slot = slot_text(s["autosave"]["slot"]);
-        save(slot.empty() ? autosave_slot : slot, true);
-    }
-    if (s.value("menu", json()).is_string())
-        open_menu(s["menu"].get<std::string>());
-    if (s.value("restart", json()).is_boolean() && s["restart"].get<bool>())
+    const Requests& asked = answer.requests;
+    if (asked.autosave)
+        save(asked.autosave->empty() ? autosave_slot : *asked.autosave, true);
+    if (asked.menu)
+        open_menu(*asked.menu);
+    if (asked.restart)
         restart();
 }
 
