@@ -315,6 +315,16 @@ CallResult Engine::run_source(const std::string& source, const std::string& chun
     return result;
 }
 
+std::optional<std::string> Engine::render()
+{
+    int base = lua_gettop(L_);
+    if (!api::push_render_callback(L_))
+        return std::nullopt;
+    auto error = protected_call(0, base + 1);
+    lua_settop(L_, base);
+    return error;
+}
+
 CallResult Engine::status(std::vector<QueryResult>& out)
 {
     CallResult result;

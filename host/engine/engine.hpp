@@ -58,6 +58,10 @@ public:
     // messages. Source text only, as every chunk the host runs.
     CallResult run_source(const std::string& source, const std::string& chunkname, const std::vector<json>& args = {});
 
+    // Runs the render callback the game set for direct mode, if it set one,
+    // protected and watched like a driver call; answers its error.
+    std::optional<std::string> render();
+
     // Calls driver.status(): the after-command queries in their fixed order.
     CallResult status(std::vector<QueryResult>& out);
 

@@ -81,6 +81,10 @@ public:
     Answer input(const json& event);
     Answer tick();
     CallResult query(const std::string& name, const std::vector<json>& args);
+    // The driver's text of the whole scene, without a turn.
+    CallResult scene() { return engine_.call("scene"); }
+    // Runs the game's render callback of direct mode; answers its error.
+    std::optional<std::string> render() { return engine_.render(); }
     // Ends the game's world (its done hooks run) once; later calls do nothing.
     // Answers the errors it raised.
     std::vector<std::string> finish();

@@ -1,13 +1,11 @@
 #include "gui/player.hpp"
 
-#include "api/api.hpp"
 #include "app/catalogue.hpp"
 #include "core/image_load.hpp"
 #include "core/input_devices.hpp"
 #include "core/sound_mixer.hpp"
 #include "core/sprite_store.hpp"
 #include "gui/screenshot.hpp"
-#include "lua/lua.hpp"
 #include "render/links.hpp"
 #include "terminal/saves.hpp"
 
@@ -953,16 +951,9 @@ void Player::update_cursor()
 
 void Player::run_render_callback()
 {
-    lua_State* L = session().engine().state();
-    int top = lua_gettop(L);
-    if (!api::push_render_callback(L))
-        return;
-    if (lua_pcall(L, 0, 0, 0) != 0) {
-        std::string error = lua_isstring(L, -1) ? lua_tostring(L, -1) : "the render callback failed";
-        if (tick_errors_shown_.insert(error).second)
-            note(error, true);
-    }
-    lua_settop(L, top);
+    if (auto error = session().render())
+        if (tick_errors_shown_.insert(*error).second)
+            note(*error, true);
 }
 
 void Player::draw_direct(PixelBuffer& canvas)

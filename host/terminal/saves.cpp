@@ -118,7 +118,7 @@ Answer with_scene(Session& session, Answer loaded)
 {
     if (!loaded.errors.empty())
         return loaded;
-    CallResult r = session.engine().call("scene");
+    CallResult r = session.scene();
     if (!r.error && r.value(0).is_string() && !r.value(0).get<std::string>().empty())
         loaded.text = r.value(0);
     return loaded;
