@@ -84,6 +84,9 @@ protected:
 
 TEST_P(RestartFreesTheWorld, ResidentMemoryStaysAtOneWorld)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so the resident size tells nothing";
+#endif
     ASSERT_GT(resident_bytes(), 0) << "no /proc/self/statm here";
     Game game(player_, Generation::vorn3, "main3.lua");
     Answer first = game.start();
