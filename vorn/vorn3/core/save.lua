@@ -335,11 +335,38 @@ local function made_first(keys)
 	return order
 end
 
+-- The registry's keys in order, kept from the save before while the same
+-- keys are registered: the host saves after every step, and sorting the
+-- names of a big world each time costs more than checking them.
+local registry_order = { keys = nil, set = nil, count = 0, registry = nil }
+
+local function registry_keys()
+	local objects, keep = std.objects, registry_order
+	if keep.registry == objects and keep.keys then
+		local set, n = keep.set, 0
+		for k in pairs(objects) do
+			if not set[k] then
+				n = -1
+				break
+			end
+			n = n + 1
+		end
+		if n == keep.count then return keep.keys end
+	end
+	local keys = sorted_keys(objects)
+	local set = {}
+	for i = 1, #keys do set[keys[i]] = true end
+	local n = 0
+	for _ in pairs(objects) do n = n + 1 end
+	keep.keys, keep.set, keep.count, keep.registry = keys, set, n, objects
+	return keys
+end
+
 -- Registry keys, dynamic ones from -1 down (mostly the order they were made
 -- in), each after the dynamic objects its constructor's arguments name.
 local function registered_keys()
 	local dynamic, static = {}, {}
-	for _, k in ipairs(sorted_keys(std.objects)) do
+	for _, k in ipairs(registry_keys()) do
 		local o = std.objects[k]
 		if type(o) == 'table' then
 			if rawget(o, '__dynamic') then
