@@ -22,25 +22,22 @@ import sys
 # From the top down. "." is host/ itself (main.cpp).
 LAYERS = [
     ".",         # main.cpp: the program's entry
-    "app",       # options, the game catalogue, starting a front-end
+    "app",       # options, the subcommands, starting a front-end
     "gui",       # the window player (a front-end)
-    "frontend",  # the front-end registry and the JSON and batch front-ends
+    "frontend",  # the front-end registry, the JSON and batch front-ends, the games list
     "terminal",  # the terminal player
-    "engine",    # one Lua state running one game, sessions, the guard
+    "engine",    # one Lua state running one game, sessions, the game object
     "api",       # the native functions, one luaL_Reg table per area
+    "guard",     # the boundary around game code: text-only loading, the sandbox
     "context",   # what the natives reach: the player's part and one world's
     "render",    # the parser of the runtime's markup, links, plain text
     "lua",       # the Lua headers and binding helpers
     "core",      # logic without Lua: paths, pictures, sound, fonts, ...
 ]
 
-# (including file, included file): includes that still look up.
-KNOWN_UPWARD = {
-    # The window player's game list: the catalogue belongs below the players.
-    ("host/gui/player.cpp", "app/catalogue.hpp"),
-    # doencfile opens and compiles through the guard's text-only loader.
-    ("host/api/encoded.cpp", "engine/guard.hpp"),
-}
+# (including file, included file): includes that still look up, each with a
+# comment on what is to be done about it. None do now.
+KNOWN_UPWARD = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

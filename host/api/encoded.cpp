@@ -2,7 +2,7 @@
 // (core/encoding.hpp) and answers what the script returns.
 #include "api/api.hpp"
 #include "core/encoding.hpp"
-#include "engine/guard.hpp"
+#include "guard/guard.hpp"
 #include "lua/binding.hpp"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "app/app.hpp"
 
-#include "app/catalogue.hpp"
+#include "frontend/catalogue.hpp"
 #include "app/subcommands.hpp"
 #include "app/locations.hpp"
 #include "app/options.hpp"

@@ -1,7 +1,7 @@
 #include "engine/engine.hpp"
 
 #include "api/api.hpp"
-#include "engine/guard.hpp"
+#include "guard/guard.hpp"
 #include "engine/runtime_output.hpp"
 #include "engine/traceback.hpp"
 #include "lua/binding.hpp"

@@ -1,6 +1,6 @@
 #include "gui/player.hpp"
 
-#include "app/catalogue.hpp"
+#include "frontend/catalogue.hpp"
 #include "core/image_load.hpp"
 #include "core/input_devices.hpp"
 #include "core/sound_mixer.hpp"

@@ -3,7 +3,7 @@
 // and what happens when there is nothing to list.
 #include "support.hpp"
 
-#include "app/catalogue.hpp"
+#include "frontend/catalogue.hpp"
 
 #include <gtest/gtest.h>
 

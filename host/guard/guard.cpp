@@ -1,4 +1,4 @@
-#include "engine/guard.hpp"
+#include "guard/guard.hpp"
 
 #include "core/paths.hpp"
 #include "context/player.hpp"

@@ -1,4 +1,4 @@
-#include "app/catalogue.hpp"
+#include "frontend/catalogue.hpp"
 
 #include "core/paths.hpp"
 #include "engine/generation.hpp"
