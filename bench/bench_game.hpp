@@ -43,9 +43,10 @@ inline std::string world(int objects, int padding = 0, narvel::Generation genera
     if (it != made.end())
         return it->second;
     bool vorn2 = generation == narvel::Generation::vorn2;
-    fs::path dir = scratch() / ((vorn2 ? "vorn2-world" : "world") + std::to_string(objects) + "-" + std::to_string(padding));
-    std::string command = std::string(BENCH_PYTHON) + " " + BENCH_GEN_WORLD + (vorn2 ? " --vorn2 " : " ")
-                          + std::to_string(objects) + " " + dir.string() + " " + std::to_string(padding);
+    fs::path dir =
+        scratch() / ((vorn2 ? "vorn2-world" : "world") + std::to_string(objects) + "-" + std::to_string(padding));
+    std::string command = std::string(BENCH_PYTHON) + " " + BENCH_GEN_WORLD + (vorn2 ? " --vorn2 " : " ") +
+                          std::to_string(objects) + " " + dir.string() + " " + std::to_string(padding);
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("gen_world.py failed: " + command);
     return made[{objects, padding, generation}] = dir.string();
@@ -74,8 +75,8 @@ struct Game {
         engine = std::make_unique<narvel::Engine>(host);
         if (prepare)
             prepare(*engine);
-        session = std::make_unique<narvel::Session>(
-            *engine, generation, generation == narvel::Generation::vorn2 ? "main.lua" : "main3.lua");
+        session = std::make_unique<narvel::Session>(*engine, generation,
+                                                    generation == narvel::Generation::vorn2 ? "main.lua" : "main3.lua");
     }
 
     narvel::Answer start() { return checked(session->start()); }

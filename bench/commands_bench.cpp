@@ -132,7 +132,4 @@ BENCHMARK(BM_Vorn2ActPadded)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return bench::run(argc, argv);
-}
+int main(int argc, char** argv) { return bench::run(argc, argv); }

@@ -47,7 +47,11 @@ void drop_native_scans(narvel::Engine& engine)
 
 // A started game, with the native scans or without.
 struct Game : bench::Game {
-    Game(const std::string& dir, bool native) : bench::Game(dir, native ? nullptr : drop_native_scans) { start(); }
+    Game(const std::string& dir, bool native)
+        : bench::Game(dir, native ? nullptr : drop_native_scans)
+    {
+        start();
+    }
 };
 
 // state.range(0): objects; state.range(1): 1 with the native scans.
@@ -83,7 +87,4 @@ BENCHMARK(BM_FmtLongScene)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return bench::run(argc, argv);
-}
+int main(int argc, char** argv) { return bench::run(argc, argv); }

@@ -11,9 +11,9 @@
 //   BM_TextParagraph_Host / _Library: a paragraph of 400 characters drawn
 //     by narvel_sprite_text from Lua / by a plain FreeType loop (load,
 //     render and blend each glyph).
+#include "core/font_files.hpp"
 #include "core/image_decode.hpp"
 #include "core/pixel_buffer.hpp"
-#include "core/font_files.hpp"
 #include "engine/engine.hpp"
 #include "engine/host_context.hpp"
 
@@ -102,8 +102,7 @@ struct LuaHost {
 
 void BM_DecodePng_Host(benchmark::State& state)
 {
-    LuaHost lua("FILE = '" + png_file() + "'",
-                "local s = narvel_sprite_load(FILE); assert(s); narvel_sprite_free(s)");
+    LuaHost lua("FILE = '" + png_file() + "'", "local s = narvel_sprite_load(FILE); assert(s); narvel_sprite_free(s)");
     for (auto _ : state)
         lua.run();
 }

@@ -21,8 +21,8 @@ std::string save_world(int objects)
     if (it != made.end())
         return it->second;
     bench::fs::path dir = bench::scratch() / ("save-world" + std::to_string(objects));
-    std::string command = std::string(BENCH_PYTHON) + " " + BENCH_GEN_WORLD + " --save " + std::to_string(objects)
-                          + " " + dir.string();
+    std::string command =
+        std::string(BENCH_PYTHON) + " " + BENCH_GEN_WORLD + " --save " + std::to_string(objects) + " " + dir.string();
     if (std::system(command.c_str()) != 0)
         throw std::runtime_error("gen_world.py failed: " + command);
     return made[objects] = dir.string();
@@ -133,7 +133,4 @@ BENCHMARK(BM_ChangedGoKept)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChangedGoUnkept)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChangedUndo)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    return bench::run(argc, argv);
-}
+int main(int argc, char** argv) { return bench::run(argc, argv); }

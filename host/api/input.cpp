@@ -2,8 +2,8 @@
 // front-end last reported with a raw event (engine/session.cpp).
 #include "api/api.hpp"
 #include "api/arguments.hpp"
-#include "core/input_devices.hpp"
 #include "context/world.hpp"
+#include "core/input_devices.hpp"
 #include "lua/binding.hpp"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // that are only handed on to games.
 #include "api/api.hpp"
 #include "api/arguments.hpp"
-#include "core/input_devices.hpp"
 #include "context/world.hpp"
+#include "core/input_devices.hpp"
 #include "lua/binding.hpp"
 
 namespace narvel::api {
@@ -56,11 +56,8 @@ NARVEL_LUA_FUNCTION(wait_use) { return switch_value(L, lua::world(L).devices().w
 NARVEL_LUA_FUNCTION(grab_events) { return switch_value(L, lua::world(L).devices().grab_events); }
 
 const luaL_Reg functions[] = {
-    {"table_get_maxn", table_get_maxn},
-    {"narvel_busy", busy},
-    {"narvel_wait_use", wait_use},
-    {"narvel_grab_events", grab_events},
-    {nullptr, nullptr},
+    {"table_get_maxn", table_get_maxn},  {"narvel_busy", busy}, {"narvel_wait_use", wait_use},
+    {"narvel_grab_events", grab_events}, {nullptr, nullptr},
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // Folders of the host (narvel_savepath and friends are functions, so that
 // games may call them as the older interface did) and path helpers.
-#include "api/api.hpp"
 #include "core/paths.hpp"
+#include "api/api.hpp"
 #include "context/player.hpp"
 #include "lua/binding.hpp"
 
@@ -11,12 +11,36 @@ namespace {
 
 Folders& folders(lua_State* L) { return lua::player(L).folders; }
 
-NARVEL_LUA_FUNCTION(savepath) { lua::push(L, folders(L).save); return 1; }
-NARVEL_LUA_FUNCTION(gamepath) { lua::push(L, folders(L).game); return 1; }
-NARVEL_LUA_FUNCTION(gamespath) { lua::push(L, folders(L).games); return 1; }
-NARVEL_LUA_FUNCTION(vornpath) { lua::push(L, folders(L).vorn); return 1; }
-NARVEL_LUA_FUNCTION(exepath) { lua::push(L, folders(L).exe); return 1; }
-NARVEL_LUA_FUNCTION(themespath) { lua::push(L, folders(L).themes); return 1; }
+NARVEL_LUA_FUNCTION(savepath)
+{
+    lua::push(L, folders(L).save);
+    return 1;
+}
+NARVEL_LUA_FUNCTION(gamepath)
+{
+    lua::push(L, folders(L).game);
+    return 1;
+}
+NARVEL_LUA_FUNCTION(gamespath)
+{
+    lua::push(L, folders(L).games);
+    return 1;
+}
+NARVEL_LUA_FUNCTION(vornpath)
+{
+    lua::push(L, folders(L).vorn);
+    return 1;
+}
+NARVEL_LUA_FUNCTION(exepath)
+{
+    lua::push(L, folders(L).exe);
+    return 1;
+}
+NARVEL_LUA_FUNCTION(themespath)
+{
+    lua::push(L, folders(L).themes);
+    return 1;
+}
 
 // narvel_realpath(path): the absolute canonical path, or nil.
 NARVEL_LUA_FUNCTION(realpath)
@@ -54,15 +78,9 @@ NARVEL_LUA_FUNCTION(readdir)
 }
 
 const luaL_Reg functions[] = {
-    {"narvel_savepath", savepath},
-    {"narvel_gamepath", gamepath},
-    {"narvel_gamespath", gamespath},
-    {"narvel_vornpath", vornpath},
-    {"narvel_exepath", exepath},
-    {"narvel_themespath", themespath},
-    {"narvel_realpath", realpath},
-    {"narvel_readdir", readdir},
-    {nullptr, nullptr},
+    {"narvel_savepath", savepath}, {"narvel_gamepath", gamepath}, {"narvel_gamespath", gamespath},
+    {"narvel_vornpath", vornpath}, {"narvel_exepath", exepath},   {"narvel_themespath", themespath},
+    {"narvel_realpath", realpath}, {"narvel_readdir", readdir},   {nullptr, nullptr},
 };
 
 } // namespace

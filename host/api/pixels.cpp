@@ -137,10 +137,7 @@ int blend(lua_State* L) { return blit(L, true); }
 
 // new_scaled(xs[, ys[, smooth]]), new_rotated(degrees[, smooth]): smooth
 // unless the flag is false.
-bool smooth_flag(lua_State* L, int idx)
-{
-    return lua_isnoneornil(L, idx) || lua_toboolean(L, idx);
-}
+bool smooth_flag(lua_State* L, int idx) { return lua_isnoneornil(L, idx) || lua_toboolean(L, idx); }
 
 // The new value is pushed, empty, before its pixels are made: once they are,
 // no Lua error can come, and a failure to make them is a C++ exception the
@@ -167,10 +164,17 @@ NARVEL_LUA_FUNCTION(new_rotated)
 }
 
 const luaL_Reg methods[] = {
-    {"size", size},     {"val", val},       {"fill", fill},
-    {"clear", fill},    {"line", line},     {"lineAA", line_aa},
-    {"copy", copy},     {"blend", blend},   {"new_scaled", new_scaled},
-    {"new_rotated", new_rotated}, {nullptr, nullptr},
+    {"size", size},
+    {"val", val},
+    {"fill", fill},
+    {"clear", fill},
+    {"line", line},
+    {"lineAA", line_aa},
+    {"copy", copy},
+    {"blend", blend},
+    {"new_scaled", new_scaled},
+    {"new_rotated", new_rotated},
+    {nullptr, nullptr},
 };
 
 // Writes through the metatable that game code sees go to the real one,
@@ -211,10 +215,7 @@ void push_metatable(lua_State* L)
 
 } // namespace
 
-void push_pixels(lua_State* L, std::shared_ptr<PixelBuffer> buffer)
-{
-    push_empty_pixels(L) = std::move(buffer);
-}
+void push_pixels(lua_State* L, std::shared_ptr<PixelBuffer> buffer) { push_empty_pixels(L) = std::move(buffer); }
 
 PixelBuffer* to_pixels(lua_State* L, int idx)
 {

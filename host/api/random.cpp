@@ -29,18 +29,13 @@ NARVEL_LUA_FUNCTION(random)
     RandomSource& rng = lua::player(L).random;
     int64_t low = 1, high = 0;
     switch (lua_gettop(L)) {
-    case 0:
-        lua_pushnumber(L, rng.unit());
-        return 1;
-    case 1:
-        high = whole_arg(L, 1);
-        break;
+    case 0: lua_pushnumber(L, rng.unit()); return 1;
+    case 1: high = whole_arg(L, 1); break;
     case 2:
         low = whole_arg(L, 1);
         high = whole_arg(L, 2);
         break;
-    default:
-        return luaL_error(L, "wrong number of arguments");
+    default: return luaL_error(L, "wrong number of arguments");
     }
     luaL_argcheck(L, low <= high, lua_gettop(L), "interval is empty");
     lua::push_whole(L, rng.between(low, high));

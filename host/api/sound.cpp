@@ -3,8 +3,8 @@
 // session carries out after each command (core/sound_mixer.hpp).
 #include "api/api.hpp"
 #include "api/arguments.hpp"
-#include "core/sound_mixer.hpp"
 #include "context/world.hpp"
+#include "core/sound_mixer.hpp"
 #include "lua/binding.hpp"
 
 namespace narvel::api {
@@ -39,8 +39,8 @@ NARVEL_LUA_FUNCTION(sound_load_mem)
         lua_pushnil(L);
         return 1;
     }
-    std::string source = "mem:" + std::to_string(whole(L, 1, 22050)) + "x"
-        + std::to_string(whole(L, 2, 1)) + ":" + std::to_string(lua::raw_len(L, 3));
+    std::string source = "mem:" + std::to_string(whole(L, 1, 22050)) + "x" + std::to_string(whole(L, 2, 1)) + ":" +
+                         std::to_string(lua::raw_len(L, 3));
     lua::push(L, mixer(L).load(source));
     return 1;
 }

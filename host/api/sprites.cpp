@@ -4,12 +4,12 @@
 #include "api/api.hpp"
 #include "api/arguments.hpp"
 #include "api/pixels.hpp"
+#include "context/world.hpp"
 #include "core/font_files.hpp"
 #include "core/image_load.hpp"
 #include "core/input_devices.hpp"
 #include "core/noise.hpp"
 #include "core/sprite_store.hpp"
-#include "context/world.hpp"
 #include "lua/binding.hpp"
 
 #include <algorithm>
@@ -70,10 +70,7 @@ int push_failure(lua_State* L, const std::string& reason)
 }
 
 // A missing smooth flag means smooth, as the runtime's wrappers have it.
-bool smooth_flag(lua_State* L, int idx)
-{
-    return lua_isnoneornil(L, idx) ? true : lua_toboolean(L, idx) != 0;
-}
+bool smooth_flag(lua_State* L, int idx) { return lua_isnoneornil(L, idx) ? true : lua_toboolean(L, idx) != 0; }
 
 NARVEL_LUA_FUNCTION(sprite_load)
 {
@@ -157,8 +154,8 @@ int blit(lua_State* L, bool blend, bool with_alpha)
     PixelBuffer* from = check_buffer(L, 1);
     PixelBuffer* to = check_buffer(L, 6);
     int alpha = with_alpha ? whole(L, 9, 255) : 255;
-    from->copy_to(*to, whole(L, 2), whole(L, 3), whole(L, 4, -1), whole(L, 5, -1),
-                  whole(L, 7), whole(L, 8), blend, alpha);
+    from->copy_to(*to, whole(L, 2), whole(L, 3), whole(L, 4, -1), whole(L, 5, -1), whole(L, 7), whole(L, 8), blend,
+                  alpha);
     return 0;
 }
 
@@ -349,8 +346,7 @@ bool push_render_callback(lua_State* L)
 
 namespace {
 
-template <int Dims>
-int noise(lua_State* L)
+template <int Dims> int noise(lua_State* L)
 {
     drop_receiver(L);
     double p[4] = {0, 0, 0, 0};

@@ -159,7 +159,8 @@ NARVEL_LUA_FUNCTION(layout)
         lua_pushnil(L);
         return 1;
     }
-    std::string out = drop_trailing_blanks(drop_blanks_at_newlines(settle_carets(squeeze_blanks(s, len, space, space_len))));
+    std::string out =
+        drop_trailing_blanks(drop_blanks_at_newlines(settle_carets(squeeze_blanks(s, len, space, space_len))));
     lua_pushlstring(L, out.data(), out.size());
     return 1;
 }
@@ -234,8 +235,7 @@ NARVEL_LUA_FUNCTION(top_level)
 // Innermost groups: a "{", at least one byte and no unescaped brace, a "}".
 // add_group(b, open, close) adds what stands for the group at those braces;
 // the text at index 1 is the result as it is when there is no group.
-template <typename AddGroup>
-int replace_innermost(lua_State* L, const char* s, size_t len, AddGroup add_group)
+template <typename AddGroup> int replace_innermost(lua_State* L, const char* s, size_t len, AddGroup add_group)
 {
     luaL_Buffer b;
     luaL_buffinit(L, &b);

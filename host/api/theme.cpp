@@ -2,8 +2,8 @@
 // (nil for an unknown name), narvel_theme_var(name, value) sets it.
 #include "api/api.hpp"
 #include "api/arguments.hpp"
-#include "core/sprite_store.hpp"
 #include "context/world.hpp"
+#include "core/sprite_store.hpp"
 #include "lua/binding.hpp"
 
 #include <cstdlib>

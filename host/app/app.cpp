@@ -1,12 +1,12 @@
 #include "app/app.hpp"
 
-#include "frontend/catalogue.hpp"
-#include "app/subcommands.hpp"
 #include "app/locations.hpp"
 #include "app/options.hpp"
+#include "app/subcommands.hpp"
 #include "core/encoding.hpp"
 #include "core/paths.hpp"
 #include "engine/game.hpp"
+#include "frontend/catalogue.hpp"
 #include "frontend/frontend.hpp"
 
 #include <filesystem>
@@ -54,8 +54,7 @@ std::optional<std::string> check_runtime(const std::string& vorn_dir, Generation
     if (paths::is_file(core))
         return std::nullopt;
     if (g == Generation::vorn2)
-        return "this game has only main.lua and needs the vorn2 runtime, which is not available yet (no "
-            + core + ")";
+        return "this game has only main.lua and needs the vorn2 runtime, which is not available yet (no " + core + ")";
     return "the vorn3 runtime is missing (no " + core + "); give its folder with --vorn DIR";
 }
 

@@ -6,8 +6,8 @@
 // "FILE:LINE: error: ..." or "FILE:LINE: warning: ..."; the exit code is 1
 // when there was an error, 0 when only warnings (or nothing) were found.
 #include "app/app.hpp"
-#include "app/subcommands.hpp"
 #include "app/locations.hpp"
+#include "app/subcommands.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -68,8 +68,8 @@ Finding finding_of(const std::string& error, const std::string& main_file)
     Finding f{main_file, 0, "error", error};
     size_t first = error.find(':');
     size_t second = first == std::string::npos ? first : error.find(':', first + 1);
-    if (second != std::string::npos && second > first + 1
-        && error.find_first_not_of("0123456789", first + 1) == second) {
+    if (second != std::string::npos && second > first + 1 &&
+        error.find_first_not_of("0123456789", first + 1) == second) {
         f.file = error.substr(0, first);
         f.line = std::atoll(error.substr(first + 1, second - first - 1).c_str());
         f.message = error.substr(error.find_first_not_of(' ', second + 1));

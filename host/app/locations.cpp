@@ -36,10 +36,7 @@ std::string vorn_dir(const std::string& override_dir)
     return absolute(NARVEL_SOURCE_VORN);
 }
 
-std::string games_dir(const std::string& vorn_dir)
-{
-    return absolute(vorn_dir + "/../games");
-}
+std::string games_dir(const std::string& vorn_dir) { return absolute(vorn_dir + "/../games"); }
 
 std::string default_save_dir(const std::string& game_dir)
 {
@@ -60,9 +57,8 @@ std::string language(const std::string& option)
         std::string value = env(var);
         if (value.empty())
             continue;
-        if (value.size() >= 2 && std::isalpha(static_cast<unsigned char>(value[0]))
-            && std::isalpha(static_cast<unsigned char>(value[1])) && value != "C"
-            && value.rfind("POSIX", 0) != 0) {
+        if (value.size() >= 2 && std::isalpha(static_cast<unsigned char>(value[0])) &&
+            std::isalpha(static_cast<unsigned char>(value[1])) && value != "C" && value.rfind("POSIX", 0) != 0) {
             std::string code = value.substr(0, 2);
             for (auto& c : code)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -29,20 +29,24 @@ std::string decimal_seed(std::string& text)
 
 void describe(CLI::App& app, Options& o)
 {
-    app.add_option("GAME_DIR", o.game_dir, "folder of the game (holds main3.lua or main.lua); without it, a player at a terminal picks one of the games folder");
+    app.add_option("GAME_DIR", o.game_dir,
+                   "folder of the game (holds main3.lua or main.lua); without it, a player at a terminal picks one of "
+                   "the games folder");
     app.add_flag("--json", o.json, "speak the JSON-lines protocol on stdin/stdout");
     app.add_option("--lang", o.lang, "language code for the game (default: from the locale)");
     app.add_option("--savedir", o.savedir, "folder for saved games (default: per game, under the user's data folder)");
     app.add_option("--seed", o.seed, "fix the random numbers for a repeatable run")
         ->type_name("N")
         ->transform(CLI::Validator(decimal_seed, ""));
-    app.add_flag("--debug", o.debug, "debug mode: DEBUG is true, errors carry tracebacks, the terminal player shows what the game prints");
+    app.add_flag("--debug", o.debug,
+                 "debug mode: DEBUG is true, errors carry tracebacks, the terminal player shows what the game prints");
     app.add_flag("--standalone", o.standalone, "run without the sandbox (STANDALONE is true)");
     app.add_flag("--noautosave", o.noautosave, "never save automatically on quit");
     app.add_flag("--no-pictures", o.no_pictures, "show a scene's picture as its file name, not drawn in the terminal");
     app.add_flag("--gui", o.gui, "play in a window, with pictures, links to click, music and sound");
     app.add_flag("--fullscreen", o.fullscreen, "with --gui: the window fills the screen");
-    app.add_option("--screenshot", o.screenshot, "with --gui: write the window's first screen (after --commands) to FILE as a PNG and exit")
+    app.add_option("--screenshot", o.screenshot,
+                   "with --gui: write the window's first screen (after --commands) to FILE as a PNG and exit")
         ->type_name("FILE");
     app.add_option("--commands", o.commands, "with --gui: play the commands of FILE (one a line) first")
         ->type_name("FILE");
@@ -51,10 +55,12 @@ void describe(CLI::App& app, Options& o)
     app.add_option("--encode", o.encode, "write the file IN in narvel's encoded form to OUT, then exit")
         ->expected(2)
         ->type_name("IN OUT");
-    app.add_option("--step-limit", o.step_limit, "stop game code that runs longer than this in one command (default 10; 0: never)")
+    app.add_option("--step-limit", o.step_limit,
+                   "stop game code that runs longer than this in one command (default 10; 0: never)")
         ->type_name("SECONDS")
         ->check(CLI::Range(0.0, 1.0e6));
-    app.add_option("--undo-steps", o.undo_steps, "steps a player can take back (/undo; default 100; 0: none, and no state is kept after a step)")
+    app.add_option("--undo-steps", o.undo_steps,
+                   "steps a player can take back (/undo; default 100; 0: none, and no state is kept after a step)")
         ->type_name("N")
         ->check(CLI::Range(0ULL, 1000000ULL));
     app.add_option("--memory-limit", o.memory_limit, "memory that game code may hold (default 1024; 0: no limit)")

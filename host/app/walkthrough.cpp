@@ -34,9 +34,8 @@ std::string trimmed(const std::string& s)
 const std::vector<std::pair<std::string, Check::Kind>>& check_words()
 {
     static const std::vector<std::pair<std::string, Check::Kind>> words = {
-        {"contains", Check::Kind::contains}, {"lacks", Check::Kind::lacks},
-        {"matches", Check::Kind::matches},   {"title", Check::Kind::title},
-        {"inventory", Check::Kind::inventory},
+        {"contains", Check::Kind::contains}, {"lacks", Check::Kind::lacks},         {"matches", Check::Kind::matches},
+        {"title", Check::Kind::title},       {"inventory", Check::Kind::inventory},
     };
     return words;
 }
@@ -76,15 +75,12 @@ std::string indented(const std::string& text)
     return out.empty() ? "    (no text)\n" : out;
 }
 
-std::string quoted(const std::string& s)
-{
-    return "\"" + s + "\"";
-}
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 bool starts_with_word(const std::string& line, const std::string& word)
 {
-    return line.size() > word.size() && line.compare(0, word.size(), word) == 0
-        && (line[word.size()] == ' ' || line[word.size()] == '\t');
+    return line.size() > word.size() && line.compare(0, word.size(), word) == 0 &&
+           (line[word.size()] == ' ' || line[word.size()] == '\t');
 }
 
 } // namespace
@@ -107,18 +103,18 @@ std::optional<std::string> parse(const std::string& name, std::istream& in, Scri
         }
         size_t colon = t.find(':');
         std::string word = colon == std::string::npos ? t : trimmed(t.substr(0, colon));
-        auto known = std::find_if(check_words().begin(), check_words().end(),
-                                  [&](const auto& w) { return w.first == word; });
+        auto known =
+            std::find_if(check_words().begin(), check_words().end(), [&](const auto& w) { return w.first == word; });
         if (colon == std::string::npos || known == check_words().end())
-            return name + ":" + std::to_string(number) + ": not a command (> ...) nor a check (contains:, lacks:, "
-                + "matches:, title:, inventory:): " + t;
+            return name + ":" + std::to_string(number) + ": not a command (> ...) nor a check (contains:, lacks:, " +
+                   "matches:, title:, inventory:): " + t;
         Check check{known->second, trimmed(t.substr(colon + 1)), {}, number};
         if (check.kind == Check::Kind::matches) {
             try {
                 check.pattern = std::regex(check.value, std::regex::ECMAScript | std::regex::multiline);
             } catch (const std::regex_error& e) {
-                return name + ":" + std::to_string(number) + ": not a regular expression: " + check.value + " ("
-                    + e.what() + ")";
+                return name + ":" + std::to_string(number) + ": not a regular expression: " + check.value + " (" +
+                       e.what() + ")";
             }
         }
         script.steps.back().checks.push_back(std::move(check));
@@ -214,8 +210,8 @@ private:
                 fail(step, step.line, problem + "\n");
                 return std::nullopt;
             }
-            return game_.session().command(
-                c.substr(0, 4) + " " + terminal::slot_path(game_.player().folders.save, name));
+            return game_.session().command(c.substr(0, 4) + " " +
+                                           terminal::slot_path(game_.player().folders.save, name));
         }
         markup::TypedLinks typed = links_.read(c, legacy_);
         if (!typed.problem.empty()) {

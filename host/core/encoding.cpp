@@ -25,15 +25,9 @@ std::string transform(const std::string& in, size_t from)
 
 } // namespace
 
-bool is_encoded(const std::string& data)
-{
-    return data.compare(0, magic_size, magic) == 0;
-}
+bool is_encoded(const std::string& data) { return data.compare(0, magic_size, magic) == 0; }
 
-std::string encode(const std::string& plain)
-{
-    return std::string(magic) + transform(plain, 0);
-}
+std::string encode(const std::string& plain) { return std::string(magic) + transform(plain, 0); }
 
 std::string decode(const std::string& data)
 {

@@ -16,7 +16,7 @@ std::string encode(const std::string& plain);
 std::string decode(const std::string& data);
 bool is_encoded(const std::string& data);
 
-std::string read_file(const std::string& path);          // throws on failure
+std::string read_file(const std::string& path);                    // throws on failure
 void write_file(const std::string& path, const std::string& data); // throws
 
 } // namespace narvel::encoding

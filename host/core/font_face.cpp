@@ -94,8 +94,7 @@ struct FontFace::Impl {
 
     // Calls place(glyph, pen) for each character, pen in 26.6 pixels; gives
     // the pen's end.
-    template <class Place>
-    FT_Pos walk(const std::string& text, TextStyle style, Place place) const
+    template <class Place> FT_Pos walk(const std::string& text, TextStyle style, Place place) const
     {
         FT_Pos pen = 0;
         FT_UInt previous = 0;
@@ -114,7 +113,11 @@ struct FontFace::Impl {
     }
 };
 
-FontFace::FontFace(std::unique_ptr<Impl> impl, int pixels) : impl_(std::move(impl)), pixels_(pixels) {}
+FontFace::FontFace(std::unique_ptr<Impl> impl, int pixels)
+    : impl_(std::move(impl))
+    , pixels_(pixels)
+{
+}
 
 FontFace::~FontFace() = default;
 
@@ -160,10 +163,7 @@ std::unique_ptr<FontFace> FontFace::open(const std::string& file, int pixels, st
     return std::unique_ptr<FontFace>(new FontFace(std::move(impl), pixels));
 }
 
-int FontFace::line_height() const
-{
-    return static_cast<int>(ceil_pixels(impl_->ascender() - impl_->descender()));
-}
+int FontFace::line_height() const { return static_cast<int>(ceil_pixels(impl_->ascender() - impl_->descender())); }
 
 std::pair<int, int> FontFace::measure(const std::string& text, TextStyle style) const
 {
@@ -222,7 +222,8 @@ PixelBuffer FontFace::render(const std::string& text, Rgba colour, TextStyle sty
     };
     impl_->walk(text, style, draw);
     if (style.underline) {
-        FT_Pos position = -impl_->descender() / 2, thickness = std::max<FT_Pos>(64, face->size->metrics.y_ppem * 64 / 14);
+        FT_Pos position = -impl_->descender() / 2,
+               thickness = std::max<FT_Pos>(64, face->size->metrics.y_ppem * 64 / 14);
         if (FT_IS_SCALABLE(face)) {
             position = -FT_MulFix(face->underline_position, face->size->metrics.y_scale);
             thickness = std::max<FT_Pos>(64, FT_MulFix(face->underline_thickness, face->size->metrics.y_scale));
@@ -258,9 +259,6 @@ TextStyle parse_text_style(const std::string& text)
     return s;
 }
 
-TextStyle text_style_of_bits(long long bits)
-{
-    return TextStyle{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
-}
+TextStyle text_style_of_bits(long long bits) { return TextStyle{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0}; }
 
 } // namespace narvel

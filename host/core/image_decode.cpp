@@ -41,8 +41,8 @@ DecodedImage decode_image_memory(const unsigned char* bytes, size_t size)
         return out;
     }
     if (w <= 0 || h <= 0 || w > max_picture_side || h > max_picture_side) {
-        out.error = "the picture is " + std::to_string(w) + "x" + std::to_string(h) +
-                    ", larger than " + std::to_string(max_picture_side) + " on a side";
+        out.error = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+                    std::to_string(max_picture_side) + " on a side";
         return out;
     }
     StbPixels pixels;

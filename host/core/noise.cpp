@@ -9,10 +9,7 @@ namespace {
 
 // A whole-numbered coordinate as the 32 bits the hash takes: the number
 // itself modulo 2^32, for every size a double holds.
-uint32_t low_bits(double whole)
-{
-    return static_cast<uint32_t>(static_cast<int64_t>(std::fmod(whole, 4294967296.0)));
-}
+uint32_t low_bits(double whole) { return static_cast<uint32_t>(static_cast<int64_t>(std::fmod(whole, 4294967296.0))); }
 
 uint32_t hash(const double* cell, int dims, int axis)
 {

@@ -48,10 +48,7 @@ std::string join(const std::vector<std::string>& parts)
 
 // A Lua string may hold a NUL byte; the C library would stop at it and name
 // another file than the one asked for.
-bool holds_nul(const std::string& path)
-{
-    return path.find('\0') != std::string::npos;
-}
+bool holds_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 } // namespace
 
@@ -131,11 +128,23 @@ namespace {
 // Closes a descriptor when it goes out of scope.
 struct Fd {
     int fd = -1;
-    explicit Fd(int f = -1) : fd(f) {}
-    ~Fd() { if (fd >= 0) ::close(fd); }
+    explicit Fd(int f = -1)
+        : fd(f)
+    {
+    }
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    int release() { int f = fd; fd = -1; return f; }
+    int release()
+    {
+        int f = fd;
+        fd = -1;
+        return f;
+    }
 };
 
 // 0: not yet asked, 1: the kernel has openat2, -1: it has not.
@@ -143,7 +152,7 @@ int openat2_state = 0;
 
 int openat2_beneath(int dir, const std::string& rel, int flags, mode_t mode)
 {
-    struct open_how how{};
+    struct open_how how {};
     how.flags = static_cast<unsigned long long>(flags);
     how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
@@ -177,10 +186,7 @@ int walk_beneath(int dir, const std::vector<std::string>& names, int flags, mode
 
 } // namespace
 
-void prefer_openat2(bool on)
-{
-    openat2_state = on ? 0 : -1;
-}
+void prefer_openat2(bool on) { openat2_state = on ? 0 : -1; }
 
 int open_beneath(const std::string& root, const std::string& rel, int flags, mode_t mode)
 {
@@ -239,8 +245,8 @@ int remove_beneath(const std::string& root, const std::string& rel)
     return ::unlinkat(dir.fd, last.c_str(), AT_REMOVEDIR);
 }
 
-int rename_beneath(const std::string& old_root, const std::string& old_rel,
-                   const std::string& new_root, const std::string& new_rel)
+int rename_beneath(const std::string& old_root, const std::string& old_rel, const std::string& new_root,
+                   const std::string& new_rel)
 {
     std::string old_last, new_last;
     Fd old_dir(open_parent(old_root, old_rel, old_last));

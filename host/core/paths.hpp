@@ -33,8 +33,8 @@ void prefer_openat2(bool on);
 // remove(3) and rename(2) of names below roots, their folders opened as above;
 // the last name itself is never followed. 0, or -1 with errno set.
 int remove_beneath(const std::string& root, const std::string& rel);
-int rename_beneath(const std::string& old_root, const std::string& old_rel,
-                   const std::string& new_root, const std::string& new_rel);
+int rename_beneath(const std::string& old_root, const std::string& old_rel, const std::string& new_root,
+                   const std::string& new_rel);
 
 // The names in `dir` (without "." and ".."), sorted; nullopt when unreadable.
 std::optional<std::vector<std::string>> read_dir(const std::string& dir);

@@ -47,12 +47,10 @@ std::optional<Rgba> parse_hex(const std::string& h)
 std::optional<Rgba> parse_colour(const std::string& text)
 {
     static const std::map<std::string, Rgba> names = {
-        {"black", {0, 0, 0, 255}},        {"white", {255, 255, 255, 255}},
-        {"red", {255, 0, 0, 255}},        {"green", {0, 128, 0, 255}},
-        {"blue", {0, 0, 255, 255}},       {"yellow", {255, 255, 0, 255}},
-        {"cyan", {0, 255, 255, 255}},     {"magenta", {255, 0, 255, 255}},
-        {"gray", {128, 128, 128, 255}},   {"grey", {128, 128, 128, 255}},
-        {"transparent", {0, 0, 0, 0}},
+        {"black", {0, 0, 0, 255}},      {"white", {255, 255, 255, 255}}, {"red", {255, 0, 0, 255}},
+        {"green", {0, 128, 0, 255}},    {"blue", {0, 0, 255, 255}},      {"yellow", {255, 255, 0, 255}},
+        {"cyan", {0, 255, 255, 255}},   {"magenta", {255, 0, 255, 255}}, {"gray", {128, 128, 128, 255}},
+        {"grey", {128, 128, 128, 255}}, {"transparent", {0, 0, 0, 0}},
     };
     if (!text.empty() && text[0] == '#')
         return parse_hex(text.substr(1));
@@ -114,8 +112,7 @@ void PixelBuffer::fill(int x, int y, int w, int h, Rgba c)
 namespace {
 
 // The part of the segment inside the box (Liang-Barsky); false when none is.
-bool clip_segment(double& x0, double& y0, double& x1, double& y1, double lo_x, double lo_y, double hi_x,
-                  double hi_y)
+bool clip_segment(double& x0, double& y0, double& x1, double& y1, double lo_x, double lo_y, double hi_x, double hi_y)
 {
     double dx = x1 - x0, dy = y1 - y0, t0 = 0, t1 = 1;
     const double p[4] = {-dx, dx, -dy, dy};
@@ -180,8 +177,8 @@ void PixelBuffer::line(int x0, int y0, int x1, int y1, Rgba c)
     }
 }
 
-void PixelBuffer::copy_to(PixelBuffer& to, int fx, int fy, int fw, int fh, int x, int y,
-                          bool blend_pixels, int alpha) const
+void PixelBuffer::copy_to(PixelBuffer& to, int fx, int fy, int fw, int fh, int x, int y, bool blend_pixels,
+                          int alpha) const
 {
     // Onto itself: read from a copy, or the pixels already moved are read again.
     if (&to == this) {

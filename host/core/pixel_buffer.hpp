@@ -48,8 +48,8 @@ public:
 
     // Copies (or, with blend, draws over) the rectangle (fx, fy, fw, fh) of
     // this picture to `to` at (x, y); alpha scales the drawn pixels.
-    void copy_to(PixelBuffer& to, int fx, int fy, int fw, int fh, int x, int y,
-                 bool blend = false, int alpha = 255) const;
+    void copy_to(PixelBuffer& to, int fx, int fy, int fw, int fh, int x, int y, bool blend = false,
+                 int alpha = 255) const;
 
     // Smooth: each new pixel mixes the four nearest old ones, or when the
     // picture shrinks all the old ones it covers (weighted by their alpha, so

@@ -5,8 +5,8 @@
 namespace narvel {
 
 RandomSource::RandomSource()
-    : engine_(static_cast<uint64_t>(
-          std::chrono::steady_clock::now().time_since_epoch().count()) ^ std::random_device{}())
+    : engine_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+              std::random_device{}())
 {
 }
 

@@ -18,7 +18,7 @@ public:
     void reseed(uint64_t seed);
     bool fixed() const { return fixed_; }
 
-    double unit();                            // [0, 1)
+    double unit();                              // [0, 1)
     int64_t between(int64_t low, int64_t high); // [low, high]; throws on low > high
 
 private:

@@ -97,9 +97,6 @@ int SoundMixer::volume(std::optional<int> value)
     return before;
 }
 
-void SoundMixer::panning(int channel, int left, int right)
-{
-    panning_[channel] = {left, right};
-}
+void SoundMixer::panning(int channel, int left, int right) { panning_[channel] = {left, right}; }
 
 } // namespace narvel

@@ -16,8 +16,7 @@ std::optional<int> parse_int(const std::string& s)
     long long v = std::strtoll(s.c_str(), &end, 10);
     if (*end != '\0')
         return std::nullopt;
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 SoundCommand parse_command(const std::string& text, int channel)

@@ -4,10 +4,7 @@
 
 namespace narvel {
 
-SpriteStore::SpriteStore()
-{
-    resize_screen(800, 600);
-}
+SpriteStore::SpriteStore() { resize_screen(800, 600); }
 
 std::string SpriteStore::add(PixelBuffer pixels, std::string source)
 {
@@ -56,10 +53,7 @@ const Font* SpriteStore::find_font(const std::string& handle) const
     return it == fonts_.end() ? nullptr : &it->second;
 }
 
-bool SpriteStore::free_font(const std::string& handle)
-{
-    return fonts_.erase(handle) != 0;
-}
+bool SpriteStore::free_font(const std::string& handle) { return fonts_.erase(handle) != 0; }
 
 std::pair<int, int> SpriteStore::text_size(const Font& font, const std::string& text, TextStyle style)
 {

@@ -1,9 +1,9 @@
 #include "engine/engine.hpp"
 
 #include "api/api.hpp"
-#include "guard/guard.hpp"
 #include "engine/runtime_output.hpp"
 #include "engine/traceback.hpp"
+#include "guard/guard.hpp"
 #include "lua/binding.hpp"
 
 #include <cstdio>
@@ -159,10 +159,7 @@ Engine::Engine(PlayerContext& player, WorldContext& world)
         finalizers_ref_ = guard::install_finalizers(L_);
 }
 
-Engine::~Engine()
-{
-    lua_close(L_);
-}
+Engine::~Engine() { lua_close(L_); }
 
 std::optional<std::string> Engine::protected_call(int nargs, int base)
 {

@@ -114,15 +114,9 @@ void History::reloaded(Session& session, const Answer& answer)
     push(make_entry(session, std::move(*text), answer));
 }
 
-void History::stepped(Session& session, const Answer& answer)
-{
-    record(session, answer, false);
-}
+void History::stepped(Session& session, const Answer& answer) { record(session, answer, false); }
 
-void History::ticked(Session& session, const Answer& answer)
-{
-    record(session, answer, true);
-}
+void History::ticked(Session& session, const Answer& answer) { record(session, answer, true); }
 
 void History::record(Session& session, const Answer& answer, bool joins_last)
 {

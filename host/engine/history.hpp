@@ -23,7 +23,10 @@ struct HistoryLimits {
 
 class History {
 public:
-    explicit History(HistoryLimits limits = {}) : limits_(limits) {}
+    explicit History(HistoryLimits limits = {})
+        : limits_(limits)
+    {
+    }
 
     // The start (or a restart) begins a new history.
     void started(Session& session, const Answer& answer);

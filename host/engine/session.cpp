@@ -15,10 +15,7 @@ namespace narvel {
 
 namespace {
 
-double number_or(const json& v, double fallback)
-{
-    return v.is_number() ? v.get<double>() : fallback;
-}
+double number_or(const json& v, double fallback) { return v.is_number() ? v.get<double>() : fallback; }
 
 // The file name of a "save" command, or nothing for any other command.
 std::optional<std::string> saved_file(const std::string& text)

@@ -13,20 +13,20 @@ namespace narvel {
 
 // What the game asks of the front-end with an answer, beside its text.
 struct Requests {
-    std::optional<std::string> menu;     // a menu by its name ("save", "load", "quit", ...)
+    std::optional<std::string> menu; // a menu by its name ("save", "load", "quit", ...)
     bool restart = false;
     std::optional<std::string> autosave; // the slot to save into; empty for the autosave slot
 };
 
 struct Answer {
-    json cmd = nullptr;   // the command that ran, null when none did
-    json text = nullptr;  // the answer's text (markup) or null
-    json flag = nullptr;  // true, false or null
+    json cmd = nullptr;              // the command that ran, null when none did
+    json text = nullptr;             // the answer's text (markup) or null
+    json flag = nullptr;             // true, false or null
     std::vector<std::string> errors; // the command's error first, then the queries'
     // Mistakes of the game the runtime noticed that do not stop it, each told
     // once: front-ends show them to the author (stderr, or the screen).
     std::vector<std::string> warnings;
-    json status = json::object();    // title, ways, inv, ... in the documented order
+    json status = json::object(); // title, ways, inv, ... in the documented order
     // The commands of the status' sound worth telling a player: stops when
     // nothing was played since the last stop of every channel are left out.
     std::string sound_heard;

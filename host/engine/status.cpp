@@ -8,10 +8,7 @@ namespace narvel {
 
 namespace {
 
-bool truthy(const json& v)
-{
-    return !v.is_null() && !(v.is_boolean() && !v.get<bool>());
-}
+bool truthy(const json& v) { return !v.is_null() && !(v.is_boolean() && !v.get<bool>()); }
 
 json first_or_null(const std::vector<json>& values)
 {
@@ -20,10 +17,7 @@ json first_or_null(const std::vector<json>& values)
     return values[0];
 }
 
-json at(const std::vector<json>& values, size_t i)
-{
-    return i < values.size() ? values[i] : json(nullptr);
-}
+json at(const std::vector<json>& values, size_t i) { return i < values.size() ? values[i] : json(nullptr); }
 
 // Fading: null, or the strength (true when the game gives none).
 json shape_fading(const std::vector<json>& v)
@@ -37,8 +31,7 @@ json shape_music(const std::vector<json>& music, const std::vector<json>& fading
 {
     if (!truthy(at(music, 0)))
         return nullptr;
-    return json{{"name", at(music, 0)}, {"loop", at(music, 1)},
-                {"fadeout", at(fading, 0)}, {"fadein", at(fading, 1)}};
+    return json{{"name", at(music, 0)}, {"loop", at(music, 1)}, {"fadeout", at(fading, 0)}, {"fadein", at(fading, 1)}};
 }
 
 json shape_sound(const std::vector<json>& v)
@@ -59,9 +52,8 @@ json shape_autosave(const std::vector<json>& v)
 
 const std::vector<std::string>& status_fields()
 {
-    static const std::vector<std::string> fields = {
-        "title", "ways", "inv", "picture", "fading", "music",
-        "sound", "menu", "restart", "autosave", "timer"};
+    static const std::vector<std::string> fields = {"title", "ways", "inv",     "picture",  "fading", "music",
+                                                    "sound", "menu", "restart", "autosave", "timer"};
     return fields;
 }
 

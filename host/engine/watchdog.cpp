@@ -47,10 +47,7 @@ void raise(lua_State* L, const char* message)
 
 } // namespace
 
-void interrupt_game()
-{
-    interrupt_requested.store(true, std::memory_order_relaxed);
-}
+void interrupt_game() { interrupt_requested.store(true, std::memory_order_relaxed); }
 
 Watchdog::Watchdog(const Limits& limits)
     : limits_(limits)
@@ -67,8 +64,8 @@ void* Watchdog::allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsi
         w->used_ -= old_size;
         return nullptr;
     }
-    if (nsize > old_size && w->armed_ && w->limits_.memory_bytes != 0
-        && w->used_ + (nsize - old_size) > w->limits_.memory_bytes)
+    if (nsize > old_size && w->armed_ && w->limits_.memory_bytes != 0 &&
+        w->used_ + (nsize - old_size) > w->limits_.memory_bytes)
         return nullptr;
     void* block = std::realloc(ptr, nsize);
     if (!block)
@@ -122,9 +119,8 @@ void Watchdog::arm()
     interrupted_ = false;
     interrupt_requested.store(false, std::memory_order_relaxed);
     if (limits_.step_seconds > 0)
-        deadline_ = std::chrono::steady_clock::now()
-            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(limits_.step_seconds));
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(limits_.step_seconds));
 }
 
 // narvel_watchdog_recover(): a command that is being stopped may put the
@@ -145,9 +141,9 @@ int Watchdog::recover_function(lua_State* L)
         lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
         if (w->main_ && w->main_ != L)
             lua_sethook(w->main_, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
-        w->deadline_ = std::chrono::steady_clock::now()
-            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(w->limits_.step_seconds));
+        w->deadline_ =
+            std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(w->limits_.step_seconds));
     }
     lua_pushboolean(L, granted);
     return 1;
@@ -163,10 +159,7 @@ void Watchdog::disarm()
     stopping_ = false;
 }
 
-void Watchdog::set_runtime_sources(std::vector<std::string> prefixes)
-{
-    runtime_sources_ = std::move(prefixes);
-}
+void Watchdog::set_runtime_sources(std::vector<std::string> prefixes) { runtime_sources_ = std::move(prefixes); }
 
 // Whether the function running now is the runtime's own (or the boot's).
 bool Watchdog::in_runtime(lua_State* L) const
@@ -181,15 +174,12 @@ bool Watchdog::in_runtime(lua_State* L) const
     return false;
 }
 
-bool Watchdog::memory_exhausted(int status) const
-{
-    return status == LUA_ERRMEM;
-}
+bool Watchdog::memory_exhausted(int status) const { return status == LUA_ERRMEM; }
 
 std::string Watchdog::memory_message() const
 {
-    return "the game ran out of memory (its limit is "
-        + std::to_string(limits_.memory_bytes >> 20) + " MiB); the command was stopped";
+    return "the game ran out of memory (its limit is " + std::to_string(limits_.memory_bytes >> 20) +
+           " MiB); the command was stopped";
 }
 
 void Watchdog::hook(lua_State* L, lua_Debug*)

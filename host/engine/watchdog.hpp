@@ -56,8 +56,8 @@ private:
 
     Limits limits_;
     bool armed_ = false;
-    bool counting_ = false;  // the allocator is ours
-    bool expired_ = false;   // sticky until disarm: pcall in a loop cannot outlast it
+    bool counting_ = false; // the allocator is ours
+    bool expired_ = false;  // sticky until disarm: pcall in a loop cannot outlast it
     bool interrupted_ = false;
     bool stopping_ = false;
     bool recovered_ = false; // the one recovery of this command was granted  // the hook runs at every instruction

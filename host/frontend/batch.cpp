@@ -23,16 +23,15 @@ namespace {
 // The longest line taken; a longer one is refused whole.
 constexpr size_t max_line_bytes = 64 * 1024;
 
-const char* help_text =
-    "A line is a command for the game. A link's number acts on it, as a click would: 3\n"
-    "Two numbers use one thing on another: 3 5 (or: 3 on 5, use 3 5).\n"
-    "act, go and use take the names the text shows: act seaweed, go Hall, use key on door.\n"
-    "save NAME and load NAME save into the save folder and load from there.\n";
+const char* help_text = "A line is a command for the game. A link's number acts on it, as a click would: 3\n"
+                        "Two numbers use one thing on another: 3 5 (or: 3 on 5, use 3 5).\n"
+                        "act, go and use take the names the text shows: act seaweed, go Hall, use key on door.\n"
+                        "save NAME and load NAME save into the save folder and load from there.\n";
 
 bool starts_with_word(const std::string& line, const std::string& word)
 {
-    return line.size() > word.size() && line.compare(0, word.size(), word) == 0
-        && (line[word.size()] == ' ' || line[word.size()] == '\t');
+    return line.size() > word.size() && line.compare(0, word.size(), word) == 0 &&
+           (line[word.size()] == ' ' || line[word.size()] == '\t');
 }
 
 std::string trimmed(const std::string& s)
@@ -45,7 +44,8 @@ std::string trimmed(const std::string& s)
 
 class BatchPlayer {
 public:
-    explicit BatchPlayer(Game& game) : game_(game)
+    explicit BatchPlayer(Game& game)
+        : game_(game)
     {
         // stdout carries only the answers; what the runtime prints is a log.
         game.player().settings.runtime_output.kind = RuntimeOutput::Kind::process_stderr;
@@ -67,8 +67,8 @@ public:
                 line.pop_back();
             if (line.size() > max_line_bytes) {
                 std::cout << "> " << markup::visible_text(line.substr(0, 60)) << "...\n";
-                say("That line is too long (more than " + std::to_string(max_line_bytes / 1024)
-                    + " KiB); it was not sent to the game.");
+                say("That line is too long (more than " + std::to_string(max_line_bytes / 1024) +
+                    " KiB); it was not sent to the game.");
                 continue;
             }
             std::cout << "> " << markup::visible_text(line) << "\n";
@@ -97,10 +97,7 @@ private:
         return any;
     }
 
-    void say(const std::string& text)
-    {
-        std::cout << text << "\n" << std::flush;
-    }
+    void say(const std::string& text) { std::cout << text << "\n" << std::flush; }
 
     void handle(const std::string& line)
     {
@@ -110,7 +107,8 @@ private:
             if (name == "help")
                 std::cout << help_text << std::flush;
             else
-                say("There is no command /" + name + " in batch mode (the / commands are the terminal "
+                say("There is no command /" + name +
+                    " in batch mode (the / commands are the terminal "
                     "player's); /help lists what works here.");
             return;
         }
@@ -125,8 +123,8 @@ private:
         }
         Answer a = game_.session().command(typed.command ? *typed.command : line);
         show(a);
-        bool unanswered = a.ran() && a.flag.is_boolean() && !a.flag.get<bool>() && !a.text.is_string()
-            && a.errors.empty();
+        bool unanswered =
+            a.ran() && a.flag.is_boolean() && !a.flag.get<bool>() && !a.text.is_string() && a.errors.empty();
         if (!typed.command && unanswered && !hinted_) {
             hinted_ = true;
             say("(The game did not take that. Type a link's number, or act, go or use and a name in the text; "
@@ -245,10 +243,7 @@ private:
     bool hinted_ = false;
 };
 
-int run_batch(FrontendContext& ctx)
-{
-    return BatchPlayer(ctx.game).run();
-}
+int run_batch(FrontendContext& ctx) { return BatchPlayer(ctx.game).run(); }
 
 const FrontendRegistration registration("batch", run_batch);
 

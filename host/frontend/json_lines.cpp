@@ -14,10 +14,7 @@ namespace narvel {
 
 namespace {
 
-std::string dump(const json& value)
-{
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
+std::string dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 // The protocol line of an answer. Its warnings are for the author, not the
 // front-end: they go to stderr.
@@ -114,17 +111,13 @@ json JsonLines::handle(Game& game, const std::string& line)
         },
         false);
     if (too_deep)
-        return error_line("invalid JSON request: nested deeper than " + std::to_string(max_request_depth)
-                          + " levels");
+        return error_line("invalid JSON request: nested deeper than " + std::to_string(max_request_depth) + " levels");
     if (request.is_discarded() || !request.is_object())
         return error_line("invalid JSON request: " + line);
     return object_request(game, request);
 }
 
-json JsonLines::start(Session& session)
-{
-    return answer_line(session.start());
-}
+json JsonLines::start(Session& session) { return answer_line(session.start()); }
 
 ProtocolStream::ProtocolStream()
 {

@@ -1,7 +1,7 @@
 #include "guard/guard.hpp"
 
-#include "core/paths.hpp"
 #include "context/player.hpp"
+#include "core/paths.hpp"
 #include "lua/binding.hpp"
 
 #include <cerrno>
@@ -72,10 +72,7 @@ int compile(lua_State* L)
     return 1;
 }
 
-int refuse_exit(lua_State* L)
-{
-    return luaL_error(L, "os.exit: a game cannot end narvel");
-}
+int refuse_exit(lua_State* L) { return luaL_error(L, "os.exit: a game cannot end narvel"); }
 
 // ---------------------------------------------------------------------------
 // Names of files
@@ -202,10 +199,7 @@ std::optional<std::string> checked_mode(const std::string& mode)
     return out;
 }
 
-bool mode_writes(const std::string& mode)
-{
-    return mode[0] != 'r' || mode.find('+') != std::string::npos;
-}
+bool mode_writes(const std::string& mode) { return mode[0] != 'r' || mode.find('+') != std::string::npos; }
 
 int open_flags(const std::string& mode)
 {
@@ -669,8 +663,8 @@ end
 int install_finalizers(lua_State* L)
 {
     int top = lua_gettop(L);
-    if (luaL_loadbuffer(L, finalizers_chunk, sizeof finalizers_chunk - 1, "=boot/finalizers") != 0
-        || lua_pcall(L, 0, 1, 0) != 0 || !lua_isfunction(L, -1)) {
+    if (luaL_loadbuffer(L, finalizers_chunk, sizeof finalizers_chunk - 1, "=boot/finalizers") != 0 ||
+        lua_pcall(L, 0, 1, 0) != 0 || !lua_isfunction(L, -1)) {
         lua_settop(L, top);
         return LUA_NOREF;
     }

@@ -15,10 +15,7 @@ namespace {
 // The mixer tells of the music's end on its own thread.
 std::atomic<bool> music_finished{false};
 
-void on_music_finished()
-{
-    music_finished = true;
-}
+void on_music_finished() { music_finished = true; }
 
 // Channels the games may name; more are made when a game names a higher one,
 // up to this.
@@ -36,14 +33,14 @@ int number(const json& v, int fallback)
 
 // A loop count of the game (1: once, 0 or less: for ever) as the mixer's
 // (the repeats after the first play, -1: for ever).
-int mixer_loops(int loops)
-{
-    return loops <= 0 ? -1 : loops - 1;
-}
+int mixer_loops(int loops) { return loops <= 0 ? -1 : loops - 1; }
 
 } // namespace
 
-Audio::Audio(HandleSource handles) : handles_(std::move(handles)) {}
+Audio::Audio(HandleSource handles)
+    : handles_(std::move(handles))
+{
+}
 
 Audio::~Audio()
 {
@@ -292,24 +289,15 @@ bool Audio::channel_fading_out(int channel) const
     return channel_playing(channel) && Mix_FadingChannel(channel) == MIX_FADING_OUT;
 }
 
-bool Audio::music_playing() const
-{
-    return open_ && Mix_PlayingMusic();
-}
+bool Audio::music_playing() const { return open_ && Mix_PlayingMusic(); }
 
-bool Audio::music_fading_out() const
-{
-    return open_ && Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_OUT;
-}
+bool Audio::music_fading_out() const { return open_ && Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_OUT; }
 
 } // namespace narvel::gui
 
 namespace narvel::gui {
 
-bool Audio::music_fading_in() const
-{
-    return open_ && Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_IN;
-}
+bool Audio::music_fading_in() const { return open_ && Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_IN; }
 
 } // namespace narvel::gui
 

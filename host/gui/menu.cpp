@@ -53,8 +53,7 @@ std::string Menu::markup() const
     if (!message_.empty())
         m += "<i>" + escaped(message_) + "</i>\n\n";
     switch (page_) {
-    case Page::closed:
-        return "";
+    case Page::closed: return "";
     case Page::main:
         m += "<b>Menu</b>\n\n";
         m += link("close", "Back to the game") + "\n";
@@ -69,8 +68,8 @@ std::string Menu::markup() const
         m += "<b>Save the game</b>\n\n";
         m += link("save-new", "New save") + "\n";
         for (const auto& s : saves_)
-            m += link("save-slot " + s.slot, "over " + escaped(s.slot)) + "  " + s.when
-                + (s.name.empty() ? "" : "  " + escaped(s.name)) + "\n";
+            m += link("save-slot " + s.slot, "over " + escaped(s.slot)) + "  " + s.when +
+                 (s.name.empty() ? "" : "  " + escaped(s.name)) + "\n";
         m += "\n" + link("main", "Back");
         return m;
     case Page::load:
@@ -78,8 +77,8 @@ std::string Menu::markup() const
         if (saves_.empty())
             m += "There are no saved games yet.\n";
         for (const auto& s : saves_)
-            m += link("load-slot " + s.slot, escaped(s.slot)) + "  " + s.when
-                + (s.name.empty() ? "" : "  " + escaped(s.name)) + "\n";
+            m += link("load-slot " + s.slot, escaped(s.slot)) + "  " + s.when +
+                 (s.name.empty() ? "" : "  " + escaped(s.name)) + "\n";
         m += "\n" + link("main", "Back");
         return m;
     case Page::restart:

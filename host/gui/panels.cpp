@@ -17,10 +17,7 @@ std::string without_trailing_newlines(std::string s)
 }
 
 // A panel that holds only tags is no panel.
-bool blank(const Layout& l)
-{
-    return l.runs.empty();
-}
+bool blank(const Layout& l) { return l.runs.empty(); }
 
 Picture load(const PictureLoader& pictures, const std::string& name)
 {
@@ -77,10 +74,7 @@ void Panels::set(SceneContent content, bool to_top)
     to_top_ = to_top_ || to_top;
 }
 
-void Panels::add_note(Note note)
-{
-    content_.notes.push_back(std::move(note));
-}
+void Panels::add_note(Note note) { content_.notes.push_back(std::move(note)); }
 
 void Panels::lay_out(const Theme& theme, const Geometry& g, Fonts& fonts, const PictureLoader& pictures)
 {
@@ -191,15 +185,9 @@ void Panels::lay_out(const Theme& theme, const Geometry& g, Fonts& fonts, const 
     inv_scroll_ = std::clamp(inv_scroll_, 0, max_inv_scroll());
 }
 
-int Panels::max_scroll() const
-{
-    return std::max(0, column_height_ - win_.h);
-}
+int Panels::max_scroll() const { return std::max(0, column_height_ - win_.h); }
 
-int Panels::max_inv_scroll() const
-{
-    return std::max(0, inventory_.height - inv_.h);
-}
+int Panels::max_inv_scroll() const { return std::max(0, inventory_.height - inv_.h); }
 
 bool Panels::scroll(int lines)
 {
@@ -223,10 +211,7 @@ bool Panels::scroll_inventory(int lines)
     return inv_scroll_ != before;
 }
 
-void Panels::scroll_to_end()
-{
-    scroll_ = max_scroll();
-}
+void Panels::scroll_to_end() { scroll_ = max_scroll(); }
 
 // A button's place: the theme's, or the area's top (bottom) right corner.
 Area Panels::up_button(const Panel& p, const Area& a, const Picture& pic) const
@@ -247,8 +232,8 @@ Area Panels::down_button(const Panel& p, const Area& a, const Picture& pic) cons
     return {a.x + a.w - w, a.y + a.h - h, w, h};
 }
 
-void Panels::draw_arrows(PixelBuffer& canvas, const Panel& p, const Area& a, bool up, bool down,
-                         const Picture& up_pic, const Picture& down_pic) const
+void Panels::draw_arrows(PixelBuffer& canvas, const Panel& p, const Area& a, bool up, bool down, const Picture& up_pic,
+                         const Picture& down_pic) const
 {
     auto arrow = [&](const Area& b, bool pointing_up) {
         for (int row = 0; row < b.h; ++row) {
@@ -382,9 +367,9 @@ std::optional<Area> Panels::link_box(const std::string& wanted, bool inventory_o
     for (const auto& b : column_) {
         if (inventory_only)
             break;
-        const std::string& source = b.part == title ? content_.title
-            : b.part == text                         ? content_.text
-            : b.part == ways                         ? content_.ways
+        const std::string& source = b.part == title  ? content_.title
+                                    : b.part == text ? content_.text
+                                    : b.part == ways ? content_.ways
                                                      : std::string();
         if (source.empty())
             continue;

@@ -49,9 +49,9 @@ struct SceneContent {
 struct Hit {
     enum class Kind { none, link, scroll_up, scroll_down, inv_up, inv_down, picture };
     Kind kind = Kind::none;
-    std::string target;       // of a link
+    std::string target; // of a link
     bool in_inventory = false;
-    int part = -1, link = -1; // which link, for drawing it active
+    int part = -1, link = -1;         // which link, for drawing it active
     int picture_x = 0, picture_y = 0; // inside the scene's picture, in its pixels
 };
 
@@ -104,8 +104,8 @@ private:
 
     int max_scroll() const;
     int max_inv_scroll() const;
-    void draw_arrows(PixelBuffer& canvas, const Panel& p, const Area& a, bool up, bool down,
-                     const Picture& up_pic, const Picture& down_pic) const;
+    void draw_arrows(PixelBuffer& canvas, const Panel& p, const Area& a, bool up, bool down, const Picture& up_pic,
+                     const Picture& down_pic) const;
     Area up_button(const Panel& p, const Area& a, const Picture& pic) const;
     Area down_button(const Panel& p, const Area& a, const Picture& pic) const;
 
@@ -114,7 +114,7 @@ private:
     Geometry geometry_;
     Area win_, inv_;
     std::vector<Block> column_;
-    Picture picture_;          // the scene's picture as drawn
+    Picture picture_; // the scene's picture as drawn
     int picture_y_ = 0, picture_x_ = 0;
     double picture_scale_ = 1.0;
     Picture scaled_, scaled_from_; // the last picture scaled, and from what

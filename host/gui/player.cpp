@@ -1,10 +1,10 @@
 #include "gui/player.hpp"
 
-#include "frontend/catalogue.hpp"
 #include "core/image_load.hpp"
 #include "core/input_devices.hpp"
 #include "core/sound_mixer.hpp"
 #include "core/sprite_store.hpp"
+#include "frontend/catalogue.hpp"
 #include "gui/screenshot.hpp"
 #include "render/links.hpp"
 #include "terminal/saves.hpp"
@@ -25,15 +25,9 @@ namespace {
 // Frames of direct mode, where the game draws every frame.
 constexpr int frame_ms = 16;
 
-std::string text_of(const json& v)
-{
-    return v.is_string() ? v.get<std::string>() : std::string();
-}
+std::string text_of(const json& v) { return v.is_string() ? v.get<std::string>() : std::string(); }
 
-bool is_step(const Answer& a)
-{
-    return a.flag.is_boolean() && a.flag.get<bool>();
-}
+bool is_step(const Answer& a) { return a.flag.is_boolean() && a.flag.get<bool>(); }
 
 // The command word of a link target: "go", "act", "obj/act", "use"; empty
 // for a vorn2 target that is a bare object number.
@@ -92,10 +86,7 @@ bool Player::query_true(const std::string& name)
     return !(v.is_boolean() && !v.get<bool>());
 }
 
-Theme Player::theme() const
-{
-    return read_theme(const_cast<Player*>(this)->world().theme);
-}
+Theme Player::theme() const { return read_theme(const_cast<Player*>(this)->world().theme); }
 
 std::optional<std::string> Player::open(bool offer_resume)
 {
@@ -119,10 +110,10 @@ std::optional<std::string> Player::open(bool offer_resume)
         std::cerr << "narvel: no sound (" << audio_.problem() << "); the game plays on silently\n";
     listen_to_world();
     show(first, true);
-    bool resumable = offer_resume && first.errors.empty()
-        && terminal::file_exists(terminal::slot_path(save_dir(), terminal::autosave_slot))
-        && terminal::starts_like_a_save(terminal::slot_path(save_dir(), terminal::autosave_slot))
-        && query_true("isEnableSave");
+    bool resumable = offer_resume && first.errors.empty() &&
+                     terminal::file_exists(terminal::slot_path(save_dir(), terminal::autosave_slot)) &&
+                     terminal::starts_like_a_save(terminal::slot_path(save_dir(), terminal::autosave_slot)) &&
+                     query_true("isEnableSave");
     if (resumable)
         open_menu(Menu::Page::resume);
     return std::nullopt;
@@ -182,10 +173,7 @@ void Player::play_commands_file(const std::string& file)
     }
 }
 
-void Player::close()
-{
-    quit(true);
-}
+void Player::close() { quit(true); }
 
 // ---- answers ----
 
@@ -195,10 +183,7 @@ void Player::note(const std::string& text, bool error)
     layout_dirty_ = true;
 }
 
-void Player::run_command(const std::string& command)
-{
-    show(session().command(command));
-}
+void Player::run_command(const std::string& command) { show(session().command(command)); }
 
 void Player::show(const Answer& answer, bool fresh)
 {
@@ -475,9 +460,7 @@ void Player::handle(const SDL_Event& e)
     // an autosave of the fresh game would replace the one not taken up.
     bool keep_autosave = menu_.open() && menu_.page() == Menu::Page::resume;
     switch (e.type) {
-    case SDL_QUIT:
-        quit(!keep_autosave);
-        break;
+    case SDL_QUIT: quit(!keep_autosave); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             quit(!keep_autosave);
@@ -487,9 +470,7 @@ void Player::handle(const SDL_Event& e)
             dirty_ = true;
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        on_key(e);
-        break;
+    case SDL_KEYUP: on_key(e); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID)
@@ -501,15 +482,10 @@ void Player::handle(const SDL_Event& e)
             on_motion(x, y);
         }
         break;
-    case SDL_MOUSEWHEEL:
-        on_wheel(e.wheel.y);
-        break;
+    case SDL_MOUSEWHEEL: on_wheel(e.wheel.y); break;
     case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-        on_finger(e);
-        break;
-    default:
-        break;
+    case SDL_FINGERUP: on_finger(e); break;
+    default: break;
     }
 }
 
@@ -750,8 +726,8 @@ void Player::on_wheel(int dy)
         return;
     Theme t = theme();
     Area inv = geometry().map(t.inv.area);
-    bool moved = !t.inv_hidden && inv.contains(mouse_x_, mouse_y_) ? panels_.scroll_inventory(-dy * 2)
-                                                                    : panels_.scroll(-dy * 2);
+    bool moved =
+        !t.inv_hidden && inv.contains(mouse_x_, mouse_y_) ? panels_.scroll_inventory(-dy * 2) : panels_.scroll(-dy * 2);
     if (moved)
         dirty_ = true;
 }
@@ -769,18 +745,10 @@ void Player::click(const Hit& h)
         dirty_ = true;
     };
     switch (h.kind) {
-    case Hit::Kind::scroll_up:
-        dirty_ = panels_.scroll_pages(-1) || dirty_;
-        return;
-    case Hit::Kind::scroll_down:
-        dirty_ = panels_.scroll_pages(1) || dirty_;
-        return;
-    case Hit::Kind::inv_up:
-        dirty_ = panels_.scroll_inventory(-3) || dirty_;
-        return;
-    case Hit::Kind::inv_down:
-        dirty_ = panels_.scroll_inventory(3) || dirty_;
-        return;
+    case Hit::Kind::scroll_up: dirty_ = panels_.scroll_pages(-1) || dirty_; return;
+    case Hit::Kind::scroll_down: dirty_ = panels_.scroll_pages(1) || dirty_; return;
+    case Hit::Kind::inv_up: dirty_ = panels_.scroll_inventory(-3) || dirty_; return;
+    case Hit::Kind::inv_down: dirty_ = panels_.scroll_inventory(3) || dirty_; return;
     case Hit::Kind::none:
     case Hit::Kind::picture:
         if (!chosen_target_.empty())
@@ -788,8 +756,7 @@ void Player::click(const Hit& h)
         else if (h.kind == Hit::Kind::none && panels_.on_title(mouse_x_, mouse_y_))
             run_command("look"); // the title shows the whole scene again
         return;
-    case Hit::Kind::link:
-        break;
+    case Hit::Kind::link: break;
     }
     audio_.click(theme().click_sound);
     if (!chosen_target_.empty()) {
@@ -962,8 +929,8 @@ void Player::draw_direct(PixelBuffer& canvas)
     Sprite* s = world().sprites().find(SpriteStore::screen);
     if (!s || s->width() <= 0 || s->height() <= 0)
         return;
-    double scale = std::min(static_cast<double>(canvas.width()) / s->width(),
-                            static_cast<double>(canvas.height()) / s->height());
+    double scale =
+        std::min(static_cast<double>(canvas.width()) / s->width(), static_cast<double>(canvas.height()) / s->height());
     const PixelBuffer& screen = *s->pixels;
     int w = static_cast<int>(s->width() * scale), h = static_cast<int>(s->height() * scale);
     int ox = (canvas.width() - w) / 2, oy = (canvas.height() - h) / 2;
@@ -1057,8 +1024,8 @@ void Player::redraw_if_needed()
         }
     } else
         draw(canvas_);
-    if (animate_ && fade_ms_ > 0 && !direct_ && shown_.width() == canvas_.width()
-        && shown_.height() == canvas_.height())
+    if (animate_ && fade_ms_ > 0 && !direct_ && shown_.width() == canvas_.width() &&
+        shown_.height() == canvas_.height())
         fade_in();
     fade_ms_ = 0;
     window_.show(canvas_);

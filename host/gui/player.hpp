@@ -132,7 +132,7 @@ private:
 
     int hot_part_ = -1, hot_link_ = -1, menu_hot_ = -1;
     bool focus_inventory_ = false; // the keyboard's links: false the scene's
-    std::string chosen_target_; // the thing of the inventory picked for a use
+    std::string chosen_target_;    // the thing of the inventory picked for a use
     int chosen_part_ = -1, chosen_link_ = -1;
     bool press_taken_ = false;
     Hit pressed_;

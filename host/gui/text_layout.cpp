@@ -116,8 +116,7 @@ std::vector<Atom> atoms_of(const markup::Document& doc, Typeface& face, const Pi
             atoms.push_back(a);
             break;
         }
-        case markup::Piece::Kind::vpos:
-            break; // lines follow one another; a place given for one is not kept
+        case markup::Piece::Kind::vpos: break; // lines follow one another; a place given for one is not kept
         }
     }
     return atoms;
@@ -140,7 +139,10 @@ int tab_position(const std::string& text, int width, double scale)
 class LineBuilder {
 public:
     LineBuilder(Layout& out, int width, markup::Align align, int line_height)
-        : out_(out), width_(width), align_(align), line_height_(line_height)
+        : out_(out)
+        , width_(width)
+        , align_(align)
+        , line_height_(line_height)
     {
     }
 
@@ -237,10 +239,7 @@ private:
     int y_ = 0;
 };
 
-bool joins(Atom::Kind k)
-{
-    return k == Atom::Kind::word || k == Atom::Kind::picture;
-}
+bool joins(Atom::Kind k) { return k == Atom::Kind::word || k == Atom::Kind::picture; }
 
 } // namespace
 
@@ -255,10 +254,7 @@ Typeface::Typeface(std::shared_ptr<FontFace> face, double line_factor)
 
 // The slant of italic words reaches over their end: they advance as much
 // as upright ones, so the blanks between them stay as wide.
-int Typeface::space_width(const markup::Style& style)
-{
-    return advance(" ", style);
-}
+int Typeface::space_width(const markup::Style& style) { return advance(" ", style); }
 
 int Typeface::advance(const std::string& text, const markup::Style& style)
 {
@@ -345,8 +341,7 @@ Layout lay_out(const markup::Document& doc, Typeface& face, const PictureLoader&
             ++i;
             continue;
         }
-        default:
-            break;
+        default: break;
         }
         // A group of words and pictures with nothing between them breaks as one.
         size_t j = i;
@@ -405,8 +400,7 @@ std::tuple<int, int, int, int> Layout::link_box(int link) const
 
 namespace {
 
-void tinted(const PixelBuffer& mask, PixelBuffer& canvas, int x, int y, Rgba colour,
-            int cx0, int cy0, int cx1, int cy1)
+void tinted(const PixelBuffer& mask, PixelBuffer& canvas, int x, int y, Rgba colour, int cx0, int cy0, int cx1, int cy1)
 {
     int x0 = std::max(x, cx0), y0 = std::max(y, cy0);
     int x1 = std::min(x + mask.width(), cx1), y1 = std::min(y + mask.height(), cy1);
@@ -422,8 +416,8 @@ void tinted(const PixelBuffer& mask, PixelBuffer& canvas, int x, int y, Rgba col
 
 } // namespace
 
-void draw_picture(const PixelBuffer& picture, PixelBuffer& canvas, int x, int y,
-                  int clip_x, int clip_y, int clip_w, int clip_h)
+void draw_picture(const PixelBuffer& picture, PixelBuffer& canvas, int x, int y, int clip_x, int clip_y, int clip_w,
+                  int clip_h)
 {
     int x0 = std::max(x, clip_x), y0 = std::max(y, clip_y);
     int x1 = std::min(x + picture.width(), clip_x + clip_w), y1 = std::min(y + picture.height(), clip_y + clip_h);
@@ -432,8 +426,8 @@ void draw_picture(const PixelBuffer& picture, PixelBuffer& canvas, int x, int y,
     picture.copy_to(canvas, x0 - x, y0 - y, x1 - x0, y1 - y0, x0, y0, true);
 }
 
-void draw(const Layout& layout, PixelBuffer& canvas, int x, int y, const Colours& colours,
-          int clip_x, int clip_y, int clip_w, int clip_h, int hot, int chosen)
+void draw(const Layout& layout, PixelBuffer& canvas, int x, int y, const Colours& colours, int clip_x, int clip_y,
+          int clip_w, int clip_h, int hot, int chosen)
 {
     int cx1 = clip_x + clip_w, cy1 = clip_y + clip_h;
     for (const auto& r : layout.runs) {

@@ -43,10 +43,10 @@ private:
 
 struct Run {
     int x = 0, y = 0, w = 0, h = 0;
-    Picture pixels;       // a word: white coverage; a picture: its colours
+    Picture pixels; // a word: white coverage; a picture: its colours
     bool is_picture = false;
     markup::Style style;
-    int link = -1;        // index into Layout::links
+    int link = -1; // index into Layout::links
 };
 
 struct Layout {
@@ -54,7 +54,7 @@ struct Layout {
     std::vector<markup::Link> links;
     int width = 0;
     int height = 0;
-    int anchor_y = -1;    // where the text's anchor is, -1 without one
+    int anchor_y = -1; // where the text's anchor is, -1 without one
 
     // The link under a point of the layout, -1 when none.
     int link_at(int x, int y) const;
@@ -82,11 +82,11 @@ struct Colours {
 // Draws the layout with its top left corner at (x, y), only inside the clip
 // rectangle; the links `hot` (under the pointer) and `chosen` (picked for a
 // use) in the active colour.
-void draw(const Layout& layout, PixelBuffer& canvas, int x, int y, const Colours& colours,
-          int clip_x, int clip_y, int clip_w, int clip_h, int hot = -1, int chosen = -1);
+void draw(const Layout& layout, PixelBuffer& canvas, int x, int y, const Colours& colours, int clip_x, int clip_y,
+          int clip_w, int clip_h, int hot = -1, int chosen = -1);
 
 // Lays a picture over the canvas, clipped to a rectangle.
-void draw_picture(const PixelBuffer& picture, PixelBuffer& canvas, int x, int y,
-                  int clip_x, int clip_y, int clip_w, int clip_h);
+void draw_picture(const PixelBuffer& picture, PixelBuffer& canvas, int x, int y, int clip_x, int clip_y, int clip_w,
+                  int clip_h);
 
 } // namespace narvel::gui

@@ -7,10 +7,7 @@ namespace narvel::gui {
 
 namespace {
 
-std::string text(const ThemeVars& vars, const std::string& name)
-{
-    return vars.get(name).value_or("");
-}
+std::string text(const ThemeVars& vars, const std::string& name) { return vars.get(name).value_or(""); }
 
 int number(const ThemeVars& vars, const std::string& name, int fallback)
 {

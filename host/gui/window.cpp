@@ -132,9 +132,9 @@ void Window::set_cursor(const PixelBuffer* picture, int hot_x, int hot_y, const 
     cursor_key_ = key;
     SDL_Cursor* made = nullptr;
     if (picture && picture->width() > 0 && picture->height() > 0) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(picture->data()), picture->width(),
-                                                            picture->height(), 32, picture->width() * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(picture->data()), picture->width(), picture->height(),
+                                               32, picture->width() * 4, SDL_PIXELFORMAT_RGBA32);
         if (s) {
             made = SDL_CreateColorCursor(s, hot_x, hot_y);
             SDL_FreeSurface(s);

@@ -21,8 +21,7 @@ WorldContext& world(lua_State* L);
 void install_context(lua_State* L, PlayerContext& player, WorldContext& world);
 
 // Runs body(L); an exception it throws becomes a Lua error with its message.
-template <typename Body>
-int guarded(lua_State* L, Body body)
+template <typename Body> int guarded(lua_State* L, Body body)
 {
     {
         std::string message;
@@ -43,7 +42,7 @@ int guarded(lua_State* L, Body body)
 } // namespace narvel
 
 // Defines a lua_CFunction NAME whose body runs inside lua::guarded.
-#define NARVEL_LUA_FUNCTION(NAME)                                              \
-    static int NAME##_body(lua_State* L);                                      \
-    static int NAME(lua_State* L) { return ::narvel::lua::guarded(L, NAME##_body); } \
+#define NARVEL_LUA_FUNCTION(NAME)                                                                                      \
+    static int NAME##_body(lua_State* L);                                                                              \
+    static int NAME(lua_State* L) { return ::narvel::lua::guarded(L, NAME##_body); }                                   \
     static int NAME##_body(lua_State* L)

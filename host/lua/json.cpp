@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 namespace narvel::lua {
 
@@ -58,8 +58,8 @@ json table_contents(lua_State* L, int idx, Walk& walk);
 json table_to_json(lua_State* L, int idx, Walk& walk)
 {
     const void* self = lua_topointer(L, idx);
-    if (walk.path.size() >= static_cast<size_t>(max_depth)
-        || std::find(walk.path.begin(), walk.path.end(), self) != walk.path.end())
+    if (walk.path.size() >= static_cast<size_t>(max_depth) ||
+        std::find(walk.path.begin(), walk.path.end(), self) != walk.path.end())
         return nullptr;
     walk.path.push_back(self);
     json out = table_contents(L, idx, walk);
@@ -97,16 +97,11 @@ json value_to_json(lua_State* L, int idx, Walk& walk)
         return nullptr;
     switch (lua_type(L, idx)) {
     case LUA_TNIL:
-    case LUA_TNONE:
-        return nullptr;
-    case LUA_TBOOLEAN:
-        return static_cast<bool>(lua_toboolean(L, idx));
-    case LUA_TNUMBER:
-        return number_to_json(L, idx);
-    case LUA_TSTRING:
-        return to_string(L, idx);
-    case LUA_TTABLE:
-        return table_to_json(L, idx, walk);
+    case LUA_TNONE: return nullptr;
+    case LUA_TBOOLEAN: return static_cast<bool>(lua_toboolean(L, idx));
+    case LUA_TNUMBER: return number_to_json(L, idx);
+    case LUA_TSTRING: return to_string(L, idx);
+    case LUA_TTABLE: return table_to_json(L, idx, walk);
     default: {
         // tostring keeps __tostring of sprites and sound objects.
         lua_getglobal(L, "tostring");
@@ -139,22 +134,12 @@ void push_json(lua_State* L, const json& value)
         throw std::length_error("a value nested too deeply for the Lua stack");
     switch (value.type()) {
     case json::value_t::null:
-    case json::value_t::discarded:
-        lua_pushnil(L);
-        break;
-    case json::value_t::boolean:
-        lua_pushboolean(L, value.get<bool>());
-        break;
+    case json::value_t::discarded: lua_pushnil(L); break;
+    case json::value_t::boolean: lua_pushboolean(L, value.get<bool>()); break;
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-        push_whole(L, value.get<long long>());
-        break;
-    case json::value_t::number_float:
-        lua_pushnumber(L, value.get<double>());
-        break;
-    case json::value_t::string:
-        push(L, value.get_ref<const std::string&>());
-        break;
+    case json::value_t::number_unsigned: push_whole(L, value.get<long long>()); break;
+    case json::value_t::number_float: lua_pushnumber(L, value.get<double>()); break;
+    case json::value_t::string: push(L, value.get_ref<const std::string&>()); break;
     case json::value_t::array: {
         lua_createtable(L, static_cast<int>(value.size()), 0);
         int i = 1;
@@ -172,9 +157,7 @@ void push_json(lua_State* L, const json& value)
             lua_rawset(L, -3);
         }
         break;
-    case json::value_t::binary:
-        lua_pushnil(L);
-        break;
+    case json::value_t::binary: lua_pushnil(L); break;
     }
 }
 

@@ -87,19 +87,13 @@ inline std::string to_text(lua_State* L, int idx)
         lua_pop(L, 1);
         return s;
     }
-    case LUA_TBOOLEAN:
-        return lua_toboolean(L, idx) ? "true" : "false";
+    case LUA_TBOOLEAN: return lua_toboolean(L, idx) ? "true" : "false";
     case LUA_TNIL:
-    case LUA_TNONE:
-        return "nil";
-    default:
-        return lua_typename(L, lua_type(L, idx));
+    case LUA_TNONE: return "nil";
+    default: return lua_typename(L, lua_type(L, idx));
     }
 }
 
-inline void push(lua_State* L, const std::string& s)
-{
-    lua_pushlstring(L, s.data(), s.size());
-}
+inline void push(lua_State* L, const std::string& s) { lua_pushlstring(L, s.data(), s.size()); }
 
 } // namespace narvel::lua

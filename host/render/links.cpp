@@ -35,10 +35,7 @@ std::string thing_of(const std::string& target)
 
 // The command word of a target ("go", "act", "obj/act", "use"); empty for a
 // vorn2 target that is a bare object number.
-std::string word_of(const std::string& target)
-{
-    return split_target(target).first;
-}
+std::string word_of(const std::string& target) { return split_target(target).first; }
 
 std::string lower(std::string s)
 {
@@ -59,8 +56,8 @@ std::string folded(const std::string& s)
 
 bool is_number(const std::string& w)
 {
-    return !w.empty() && w.size() <= 6
-        && std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return !w.empty() && w.size() <= 6 &&
+           std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 std::vector<std::string> words_of(const std::string& s)
@@ -105,12 +102,9 @@ bool LinkTable::plays(int number, Role role, bool legacy) const
         return false;
     std::string word = word_of(*t);
     switch (role) {
-    case Role::go:
-        return word == "go";
-    case Role::act:
-        return word != "go";
-    case Role::use:
-        return usable(*t, legacy);
+    case Role::go: return word == "go";
+    case Role::act: return word != "go";
+    case Role::use: return usable(*t, legacy);
     }
     return false;
 }
@@ -208,9 +202,8 @@ TypedLinks LinkTable::read(const std::string& typed, bool legacy) const
         return out;
     // Numbers after the word are the screen's link numbers, as bare ones are.
     bool one_number = w.size() == 2 && is_number(w[1]);
-    bool two_numbers = verb == "use"
-        && ((w.size() == 3 && is_number(w[1]) && is_number(w[2]))
-            || (w.size() == 4 && is_number(w[1]) && lower(w[2]) == "on" && is_number(w[3])));
+    bool two_numbers = verb == "use" && ((w.size() == 3 && is_number(w[1]) && is_number(w[2])) ||
+                                         (w.size() == 4 && is_number(w[1]) && lower(w[2]) == "on" && is_number(w[3])));
     if (one_number || two_numbers) {
         for (size_t i = 1; i < w.size(); ++i)
             if (is_number(w[i]) && !target(std::stoi(w[i]))) {
@@ -308,8 +301,8 @@ std::vector<std::string> link_texts(const Document& doc)
 {
     std::vector<std::string> out(doc.links.size());
     for (const Piece& p : doc.pieces)
-        if (p.link >= 0 && static_cast<size_t>(p.link) < out.size()
-            && (p.kind == Piece::Kind::text || p.kind == Piece::Kind::nobreak))
+        if (p.link >= 0 && static_cast<size_t>(p.link) < out.size() &&
+            (p.kind == Piece::Kind::text || p.kind == Piece::Kind::nobreak))
             out[static_cast<size_t>(p.link)] += p.text;
     return out;
 }

@@ -13,7 +13,10 @@ struct OpenTag {
 
 class Parser {
 public:
-    explicit Parser(const std::string& s) : s_(s) {}
+    explicit Parser(const std::string& s)
+        : s_(s)
+    {
+    }
     Document run();
 
 private:
@@ -101,10 +104,7 @@ Document Parser::run()
     return std::move(doc_);
 }
 
-bool Parser::tag_at(size_t i)
-{
-    return closing_tag(i) || opening_tag(i) || parameter_tag(i);
-}
+bool Parser::tag_at(size_t i) { return closing_tag(i) || opening_tag(i) || parameter_tag(i); }
 
 bool Parser::closing_tag(size_t i)
 {
@@ -164,9 +164,7 @@ bool Parser::parameter_tag(size_t i)
         return false;
     pos_ = end;
     switch (name) {
-    case 'w':
-        add(Piece::Kind::nobreak, settle_backslash_pairs(*param));
-        break;
+    case 'w': add(Piece::Kind::nobreak, settle_backslash_pairs(*param)); break;
     case 'g': {
         auto [pic, opt] = split_option(*param, '|', "left", "right");
         add(Piece::Kind::picture, pic, opt);
@@ -245,10 +243,7 @@ void Parser::close(char name)
 
 } // namespace
 
-Document parse(const std::string& text)
-{
-    return Parser(text).run();
-}
+Document parse(const std::string& text) { return Parser(text).run(); }
 
 std::string plain_text(const Document& doc)
 {

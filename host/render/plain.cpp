@@ -22,30 +22,22 @@ std::string render_plain(const Document& doc, LinkTable& links)
         const Piece& p = doc.pieces[i];
         switch (p.kind) {
         case Piece::Kind::text:
-        case Piece::Kind::nobreak:
-            out += p.text;
-            break;
-        case Piece::Kind::picture:
-            out += "[picture: " + p.text + "]";
-            break;
-        case Piece::Kind::tab:
-            out += " ";
-            break;
+        case Piece::Kind::nobreak: out += p.text; break;
+        case Piece::Kind::picture: out += "[picture: " + p.text + "]"; break;
+        case Piece::Kind::tab: out += " "; break;
         case Piece::Kind::vpos:
-        case Piece::Kind::anchor:
-            break;
+        case Piece::Kind::anchor: break;
         }
         if (p.link >= 0 && !link_goes_on(doc, i))
-            out += "[" + std::to_string(links.number(doc.links[static_cast<size_t>(p.link)].target,
-                                                              names[static_cast<size_t>(p.link)])) + "]";
+            out += "[" +
+                   std::to_string(links.number(doc.links[static_cast<size_t>(p.link)].target,
+                                               names[static_cast<size_t>(p.link)])) +
+                   "]";
     }
     return out;
 }
 
-std::string render_plain(const std::string& markup, LinkTable& links)
-{
-    return render_plain(parse(markup), links);
-}
+std::string render_plain(const std::string& markup, LinkTable& links) { return render_plain(parse(markup), links); }
 
 std::string visible_text(const std::string& text)
 {

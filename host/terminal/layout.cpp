@@ -48,14 +48,15 @@ struct Paragraph {
     bool has_tab = false;
 };
 
-Attributes attributes_of(const markup::Style& s)
-{
-    return Attributes{s.bold, s.italic, s.underline, s.strike};
-}
+Attributes attributes_of(const markup::Style& s) { return Attributes{s.bold, s.italic, s.underline, s.strike}; }
 
 class ParagraphBuilder {
 public:
-    ParagraphBuilder(int width, const LinkNumbering& number_of) : width_(width), number_of_(number_of) {}
+    ParagraphBuilder(int width, const LinkNumbering& number_of)
+        : width_(width)
+        , number_of_(number_of)
+    {
+    }
 
     std::vector<Paragraph> build(const std::vector<Piece>& pieces)
     {
@@ -188,8 +189,8 @@ private:
 
 // A line being filled: words and the gaps between them.
 struct Cell {
-    Word word;        // empty for a gap
-    int gap = 0;      // blanks of a gap
+    Word word;   // empty for a gap
+    int gap = 0; // blanks of a gap
     bool stretchable = false;
 };
 
@@ -200,7 +201,10 @@ struct Row {
 
 class LineFiller {
 public:
-    explicit LineFiller(int width) : width_(std::max(1, width)) {}
+    explicit LineFiller(int width)
+        : width_(std::max(1, width))
+    {
+    }
 
     std::vector<Row> fill(const Paragraph& p)
     {
@@ -309,7 +313,8 @@ void stretch(Row& row, int width)
     if (gaps.empty() || extra <= 0)
         return;
     for (size_t i = 0; i < gaps.size(); ++i)
-        gaps[i]->gap += extra / static_cast<int>(gaps.size()) + (static_cast<int>(i) < extra % static_cast<int>(gaps.size()) ? 1 : 0);
+        gaps[i]->gap += extra / static_cast<int>(gaps.size()) +
+                        (static_cast<int>(i) < extra % static_cast<int>(gaps.size()) ? 1 : 0);
     row.width = width;
 }
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <editline/readline.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -134,10 +134,7 @@ int poll_input(short& revents, int timeout_ms)
 
 // Back from Ctrl-Z, the shell has left the terminal in its own mode.
 volatile std::sig_atomic_t continued = 0;
-void on_continue(int)
-{
-    continued = 1;
-}
+void on_continue(int) { continued = 1; }
 
 void catch_signals()
 {
@@ -194,10 +191,7 @@ int input_byte(FILE*)
     }
 }
 
-size_t fed_left()
-{
-    return fed.size() - fed_at;
-}
+size_t fed_left() { return fed.size() - fed_at; }
 
 // Reads what stdin holds now, without waiting.
 void read_available()
@@ -268,8 +262,8 @@ char** complete_line(const char* text, int, int)
     std::string common = found.front();
     for (const auto& f : found) {
         size_t n = 0;
-        while (n < common.size() && n < f.size() && std::tolower(static_cast<unsigned char>(common[n]))
-                   == std::tolower(static_cast<unsigned char>(f[n])))
+        while (n < common.size() && n < f.size() &&
+               std::tolower(static_cast<unsigned char>(common[n])) == std::tolower(static_cast<unsigned char>(f[n])))
             ++n;
         common.resize(n);
     }
@@ -287,10 +281,7 @@ char** complete_line(const char* text, int, int)
     return matches;
 }
 
-char* no_completion(const char*, int)
-{
-    return nullptr;
-}
+char* no_completion(const char*, int) { return nullptr; }
 
 } // namespace
 
@@ -342,10 +333,7 @@ LineReader::LineReader(std::string prompt)
         catch_signals();
 }
 
-LineReader::~LineReader()
-{
-    remove();
-}
+LineReader::~LineReader() { remove(); }
 
 void LineReader::on_line(char* line)
 {
@@ -380,10 +368,7 @@ void LineReader::keep_history(const std::string& file)
     read_history(file.c_str());
 }
 
-void LineReader::complete_with(Completions candidates)
-{
-    completions = std::move(candidates);
-}
+void LineReader::complete_with(Completions candidates) { completions = std::move(candidates); }
 
 bool LineReader::take_input()
 {
@@ -627,20 +612,11 @@ std::string LineReader::rows_up_to_prompt() const
     return row > 0 ? "\x1b[" + std::to_string(row) + "A" : "";
 }
 
-bool LineReader::hung_up()
-{
-    return hangup != 0 || quit_requested != 0;
-}
+bool LineReader::hung_up() { return hangup != 0 || quit_requested != 0; }
 
-bool LineReader::quit_asked()
-{
-    return quit_requested != 0;
-}
+bool LineReader::quit_asked() { return quit_requested != 0; }
 
-void LineReader::print(const std::string& text)
-{
-    write_all(text);
-}
+void LineReader::print(const std::string& text) { write_all(text); }
 
 std::optional<std::string> LineReader::ask(const std::string& question)
 {
@@ -649,11 +625,10 @@ std::optional<std::string> LineReader::ask(const std::string& question)
     ReadEvent e;
     do
         e = wait(-1, false);
-    while (e.kind == ReadEvent::Kind::timeout || e.kind == ReadEvent::Kind::interrupt
-           || e.kind == ReadEvent::Kind::too_long);
+    while (e.kind == ReadEvent::Kind::timeout || e.kind == ReadEvent::Kind::interrupt ||
+           e.kind == ReadEvent::Kind::too_long);
     prompt_ = saved;
-    if (e.kind == ReadEvent::Kind::end_of_input || e.kind == ReadEvent::Kind::hangup
-        || e.kind == ReadEvent::Kind::quit)
+    if (e.kind == ReadEvent::Kind::end_of_input || e.kind == ReadEvent::Kind::hangup || e.kind == ReadEvent::Kind::quit)
         return std::nullopt;
     return e.line;
 }

@@ -84,8 +84,8 @@ private:
     std::string typed_;
     bool typed_end_ = false;
     int last_columns_ = 0;
-    size_t longest_ = 0;  // the longest line typed so far, in bytes
-    bool spare_ = false;  // rl_line_buffer is ours (see read_key)
+    size_t longest_ = 0; // the longest line typed so far, in bytes
+    bool spare_ = false; // rl_line_buffer is ours (see read_key)
     std::string history_file_;
     int keys_read_ = 0; // by libedit, since the prompt was shown
     size_t pasted_ = 0; // bytes put into the line since libedit read a key

@@ -2,20 +2,11 @@
 
 namespace narvel::terminal {
 
-void LinkBook::clear()
-{
-    table_.clear();
-}
+void LinkBook::clear() { table_.clear(); }
 
-int LinkBook::number_for(const std::string& target, const std::string& text)
-{
-    return table_.number(target, text);
-}
+int LinkBook::number_for(const std::string& target, const std::string& text) { return table_.number(target, text); }
 
-bool LinkBook::known(int number) const
-{
-    return table_.target(number).has_value();
-}
+bool LinkBook::known(int number) const { return table_.target(number).has_value(); }
 
 std::optional<std::string> LinkBook::click(int number) const
 {

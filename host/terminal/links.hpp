@@ -12,7 +12,10 @@ namespace narvel::terminal {
 
 class LinkBook {
 public:
-    explicit LinkBook(Generation generation) : generation_(generation) {}
+    explicit LinkBook(Generation generation)
+        : generation_(generation)
+    {
+    }
 
     // After a step, a start or a load: the old links are gone.
     void clear();

@@ -27,8 +27,7 @@ CellSize cell_size(int columns, int rows)
 {
     CellSize cell;
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && columns > 0 &&
-        rows > 0) {
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && columns > 0 && rows > 0) {
         cell.width = std::max(1, ws.ws_xpixel / std::max<int>(1, ws.ws_col));
         cell.height = std::max(1, ws.ws_ypixel / std::max<int>(1, ws.ws_row));
     }
@@ -84,8 +83,7 @@ PictureOutput detect_picture_output()
 
 std::string draw_picture(const PixelBuffer& picture, const PictureOutput& output, int columns, int rows)
 {
-    if (output.mode == PictureMode::none || picture.width() == 0 || picture.height() == 0 || columns < 1 ||
-        rows < 1)
+    if (output.mode == PictureMode::none || picture.width() == 0 || picture.height() == 0 || columns < 1 || rows < 1)
         return "";
     CellSize cell = cell_size(columns, rows);
     // The cells that hold the picture with its sides in proportion, within
@@ -110,7 +108,8 @@ std::string draw_picture(const PixelBuffer& picture, const PictureOutput& output
                                                                                     : CHAFA_PIXEL_MODE_SYMBOLS);
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
     // Block elements: in every terminal font that draws lines and shades.
-    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+    chafa_symbol_map_add_by_tags(symbols,
+                                 static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
     chafa_canvas_config_set_symbol_map(config, symbols);
 
     ChafaCanvas* canvas = chafa_canvas_new(config);

@@ -11,17 +11,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace narvel::terminal {
 
 namespace {
 
-bool has_text(const Answer& a)
-{
-    return a.text.is_string() && !a.text.get<std::string>().empty();
-}
+bool has_text(const Answer& a) { return a.text.is_string() && !a.text.get<std::string>().empty(); }
 
 // Relative names are meant from where the player started narvel, not from
 // the game folder the host runs in.
@@ -33,14 +30,11 @@ std::string from_start_folder(const std::string& file)
     return pwd && *pwd == '/' ? std::string(pwd) + "/" + file : file;
 }
 
-const std::vector<std::string> host_commands = {"/look", "/inv", "/ways", "/save", "/load", "/saves",
-                                               "/restart", "/undo", "/reload", "/transcript", "/key", "/quit",
-                                               "/help"};
+const std::vector<std::string> host_commands = {"/look",  "/inv",     "/ways", "/save",   "/load",
+                                                "/saves", "/restart", "/undo", "/reload", "/transcript",
+                                                "/key",   "/quit",    "/help"};
 
-bool is_step(const Answer& a)
-{
-    return a.flag.is_boolean() && a.flag.get<bool>();
-}
+bool is_step(const Answer& a) { return a.flag.is_boolean() && a.flag.get<bool>(); }
 
 bool blank_panel(const json& v)
 {
@@ -50,22 +44,21 @@ bool blank_panel(const json& v)
     return plain.find_first_not_of(" \t\n|") == std::string::npos;
 }
 
-const std::string help_text =
-    "Type a link's number to act on it: 3\n"
-    "Use one on another: 3 5 (or: 3 on 5)\n"
-    "Or by name: go Hall, use key door\n"
-    "Other lines go to the game.\n"
-    "\n"
-    "/look              the screen again, no turn\n"
-    "/inv, /ways        the inventory, the ways out\n"
-    "/save [name]       save (the slot \"quick\" by default)\n"
-    "/load [name]       load (the newest save by default)\n"
-    "/saves             the saved games\n"
-    "/restart           start the game again\n"
-    "/undo [N]          take back the last step (or the last N)\n"
-    "/reload            run the game's files again from disk, keeping the game where it is\n"
-    "/transcript FILE   record the session into FILE (off: stop)\n"
-    "/key NAME          send a key to the game: /key space\n";
+const std::string help_text = "Type a link's number to act on it: 3\n"
+                              "Use one on another: 3 5 (or: 3 on 5)\n"
+                              "Or by name: go Hall, use key door\n"
+                              "Other lines go to the game.\n"
+                              "\n"
+                              "/look              the screen again, no turn\n"
+                              "/inv, /ways        the inventory, the ways out\n"
+                              "/save [name]       save (the slot \"quick\" by default)\n"
+                              "/load [name]       load (the newest save by default)\n"
+                              "/saves             the saved games\n"
+                              "/restart           start the game again\n"
+                              "/undo [N]          take back the last step (or the last N)\n"
+                              "/reload            run the game's files again from disk, keeping the game where it is\n"
+                              "/transcript FILE   record the session into FILE (off: stop)\n"
+                              "/key NAME          send a key to the game: /key space\n";
 
 } // namespace
 
@@ -101,10 +94,7 @@ void Player::show_pictures()
         output);
 }
 
-std::string Player::save_dir()
-{
-    return game_.player().folders.save;
-}
+std::string Player::save_dir() { return game_.player().folders.save; }
 
 bool Player::query_true(const std::string& name)
 {
@@ -147,8 +137,8 @@ void Player::print_paged(const std::string& text)
         reader_.print(text.substr(start, i + 1 - start));
         start = i + 1;
         rows_printed_ = 0;
-        auto answer = reader_.ask(paint_text("-- more: Enter goes on, q skips --", screen_.palette(), Tone::notice)
-                                  + " ");
+        auto answer =
+            reader_.ask(paint_text("-- more: Enter goes on, q skips --", screen_.palette(), Tone::notice) + " ");
         if (!answer || (!answer->empty() && (answer->front() == 'q' || answer->front() == 'Q'))) {
             skip_output_ = true;
             return;
@@ -163,8 +153,9 @@ void Player::check_save_folder()
     if (access(dir.c_str(), W_OK | X_OK) == 0)
         return;
     saves_writable_ = false;
-    out(screen_.message("The save folder " + dir + " cannot be written: the game goes on, but nothing can be "
-                        "saved (--savedir DIR names another).",
+    out(screen_.message("The save folder " + dir +
+                            " cannot be written: the game goes on, but nothing can be "
+                            "saved (--savedir DIR names another).",
                         Tone::error));
 }
 
@@ -172,7 +163,8 @@ int Player::run()
 {
     use_utf8_character_tables();
     out(screen_.message("narvel: type a link's number to act on it, two numbers to use one thing on another, "
-                        "/help for more.", Tone::notice));
+                        "/help for more.",
+                        Tone::notice));
     check_save_folder();
     send_runtime_output_to_log();
     if (saves_writable_)
@@ -200,8 +192,8 @@ int Player::run()
         else if (e.kind == ReadEvent::Kind::interrupt)
             out(screen_.message("(Ctrl-C again, /quit or Ctrl-D leaves the game)", Tone::notice));
         else if (e.kind == ReadEvent::Kind::too_long)
-            out(screen_.message("That line is too long (more than " + std::to_string(max_line_bytes / 1024)
-                                    + " KiB); it was not sent to the game.",
+            out(screen_.message("That line is too long (more than " + std::to_string(max_line_bytes / 1024) +
+                                    " KiB); it was not sent to the game.",
                                 Tone::notice));
         else if (e.kind == ReadEvent::Kind::quit) {
             out("\n" + screen_.message("Ctrl-C twice: leaving the game.", Tone::notice));
@@ -374,8 +366,8 @@ void Player::offer_end(const Answer& answer)
     if (!answer.ran() || !answer.errors.empty() || console_open_)
         return;
     // The inventory's links do not count: they only look at what is carried.
-    bool over = blank_panel(answer.status.value("ways", json()))
-        && markup::parse(answer.text.get<std::string>()).links.empty();
+    bool over =
+        blank_panel(answer.status.value("ways", json())) && markup::parse(answer.text.get<std::string>()).links.empty();
     if (!over) {
         end_offered_ = false;
         return;
@@ -450,8 +442,7 @@ void Player::show(const Answer& answer, bool fresh_scene, bool above_prompt)
         else if (is_step(answer))
             console_open_ = false;
         if (console_open_ && !was_open)
-            out(screen_.message("(the debugger's console is open: type its commands; /key f7 closes it)",
-                                Tone::notice),
+            out(screen_.message("(the debugger's console is open: type its commands; /key f7 closes it)", Tone::notice),
                 above_prompt);
     }
     out(screen_.compose(answer, fresh_scene), above_prompt);

@@ -93,8 +93,8 @@ private:
     bool end_offered_ = false; // the choices at the end of the game were shown
     // The last whole screen, for /look: it shows it again without a turn.
     Answer last_scene_;
-    int rows_printed_ = 0;     // since the last line was read, for paging
-    bool skip_output_ = false; // the player stopped the paging
+    int rows_printed_ = 0;      // since the last line was read, for paging
+    bool skip_output_ = false;  // the player stopped the paging
     bool console_open_ = false; // the debugger's console is on the screen
 };
 

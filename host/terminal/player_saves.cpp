@@ -106,15 +106,16 @@ void Player::list_saves()
     for (const auto& s : saves) {
         char when[32] = "";
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", std::localtime(&s.saved));
-        text += "  " + s.slot + std::string(std::max<size_t>(1, 14 - std::min<size_t>(14, s.slot.size())), ' ')
-            + when + (s.name.empty() ? "" : "  " + s.name) + "\n";
+        text += "  " + s.slot + std::string(std::max<size_t>(1, 14 - std::min<size_t>(14, s.slot.size())), ' ') + when +
+                (s.name.empty() ? "" : "  " + s.name) + "\n";
     }
     out(screen_.message("Saved games (/load NAME):", Tone::notice) + text);
 }
 
 bool Player::autosave_allowed()
 {
-    return started_ && saves_writable_ && !options_.noautosave && query_true("isEnableAutosave") && query_true("isEnableSave");
+    return started_ && saves_writable_ && !options_.noautosave && query_true("isEnableAutosave") &&
+           query_true("isEnableSave");
 }
 
 void Player::autosave_on_quit()

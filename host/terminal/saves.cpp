@@ -4,8 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace narvel::terminal {
 
@@ -36,14 +36,10 @@ bool starts_like_a_save(const std::string& path)
     std::string first;
     if (!std::getline(in, first))
         return false;
-    return first.rfind("-- $Name: ", 0) == 0 || first.rfind("local std", 0) == 0
-        || first.rfind("-- $", 0) == 0;
+    return first.rfind("-- $Name: ", 0) == 0 || first.rfind("local std", 0) == 0 || first.rfind("-- $", 0) == 0;
 }
 
-bool valid_slot(const std::string& slot)
-{
-    return slot_problem(slot).empty();
-}
+bool valid_slot(const std::string& slot) { return slot_problem(slot).empty(); }
 
 std::string slot_problem(const std::string& slot)
 {
@@ -53,18 +49,15 @@ std::string slot_problem(const std::string& slot)
         return "A save name has at most 64 characters.";
     // isalnum would follow the locale; a name must be the same file everywhere.
     bool plain = !slot.empty() && slot[0] != '.' && std::all_of(slot.begin(), slot.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-            || c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '.';
     });
     if (!plain)
         return "A save name is made of A-Z, a-z, 0-9, \"-\", \"_\" and \".\" (not first).";
     return "";
 }
 
-std::string slot_path(const std::string& save_dir, const std::string& slot)
-{
-    return save_dir + "/" + slot;
-}
+std::string slot_path(const std::string& save_dir, const std::string& slot) { return save_dir + "/" + slot; }
 
 std::optional<std::string> header_name(const std::string& path)
 {

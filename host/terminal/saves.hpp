@@ -20,7 +20,7 @@ inline const std::string history_name = "narvel.history";
 
 struct SaveInfo {
     std::string slot;
-    std::string name;   // from the "-- $Name: ...$" header, empty when none
+    std::string name; // from the "-- $Name: ...$" header, empty when none
     std::time_t saved = 0;
     long long saved_ns = 0; // orders saves made within one second
 };

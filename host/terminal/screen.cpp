@@ -1,18 +1,15 @@
 #include "terminal/screen.hpp"
 
-#include "terminal/layout.hpp"
-#include "terminal/text_width.hpp"
 #include "render/markup.hpp"
 #include "render/plain.hpp"
+#include "terminal/layout.hpp"
+#include "terminal/text_width.hpp"
 
 namespace narvel::terminal {
 
 namespace {
 
-std::string text_of(const json& v)
-{
-    return v.is_string() ? v.get<std::string>() : std::string();
-}
+std::string text_of(const json& v) { return v.is_string() ? v.get<std::string>() : std::string(); }
 
 std::string without_trailing_newlines(std::string s)
 {
@@ -25,20 +22,19 @@ std::string without_trailing_newlines(std::string s)
 void make_visible(markup::Document& doc)
 {
     for (auto& piece : doc.pieces)
-        if (piece.kind == markup::Piece::Kind::text || piece.kind == markup::Piece::Kind::nobreak
-            || piece.kind == markup::Piece::Kind::picture)
+        if (piece.kind == markup::Piece::Kind::text || piece.kind == markup::Piece::Kind::nobreak ||
+            piece.kind == markup::Piece::Kind::picture)
             piece.text = markup::visible_text(piece.text);
 }
 
-bool is_step(const Answer& a)
-{
-    return a.flag.is_boolean() && a.flag.get<bool>();
-}
+bool is_step(const Answer& a) { return a.flag.is_boolean() && a.flag.get<bool>(); }
 
 } // namespace
 
 Screen::Screen(LinkBook& links, Palette palette, std::function<int()> columns)
-    : links_(links), palette_(palette), columns_(std::move(columns))
+    : links_(links)
+    , palette_(palette)
+    , columns_(std::move(columns))
 {
 }
 

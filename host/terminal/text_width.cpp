@@ -14,8 +14,8 @@ bool utf8_locale()
     if (!name)
         return false;
     std::string n(name);
-    return n.find("UTF-8") != std::string::npos || n.find("utf8") != std::string::npos
-        || n.find("UTF8") != std::string::npos || n.find("utf-8") != std::string::npos;
+    return n.find("UTF-8") != std::string::npos || n.find("utf8") != std::string::npos ||
+           n.find("UTF8") != std::string::npos || n.find("utf-8") != std::string::npos;
 }
 
 // Decodes one sequence at `s[i]`; a broken byte counts as itself.
@@ -46,10 +46,10 @@ int fallback_width(char32_t c)
 {
     if ((c >= 0x300 && c <= 0x36F) || c == 0x200B || (c >= 0xFE00 && c <= 0xFE0F))
         return 0;
-    bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
-        || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
-        || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) || (c >= 0x1F900 && c <= 0x1F9FF)
-        || (c >= 0x20000 && c <= 0x3FFFD);
+    bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+                (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) || (c >= 0x1F900 && c <= 0x1F9FF) ||
+                (c >= 0x20000 && c <= 0x3FFFD);
     return wide ? 2 : 1;
 }
 

@@ -44,8 +44,8 @@ TEST(BootOrder, BothGenerations)
         for (const char* bridge : {"gui", "paths", "sound", "timer"})
             root.write(dir + "/ext/" + bridge + ".lua", std::string("steps[#steps + 1] = '") + bridge + "'\n");
         root.write(std::string("game/") + c.main_file, "steps[#steps + 1] = 'main'\n");
-        RunResult r = run_narvel({"--json", "--vorn", root.path() + "/vorn", "--savedir", root.path() + "/s",
-                                  root.path() + "/game"});
+        RunResult r = run_narvel(
+            {"--json", "--vorn", root.path() + "/vorn", "--savedir", root.path() + "/s", root.path() + "/game"});
         ASSERT_EQ(r.exit_code, 0) << r.err;
         auto lines = r.lines();
         ASSERT_FALSE(lines.empty()) << r.err;
@@ -92,8 +92,8 @@ TEST(BootOrder, MainFileRunsAsSourceTextOnly)
             TempDir root;
             root.write(std::string("vorn/") + generation + "/vorn.lua", logging_core);
             root.write(std::string("game/") + (v3 ? "main3.lua" : "main.lua"), c.main);
-            RunResult r = run_narvel({"--json", "--vorn", root.path() + "/vorn", "--savedir",
-                                      root.path() + "/s", root.path() + "/game"});
+            RunResult r = run_narvel(
+                {"--json", "--vorn", root.path() + "/vorn", "--savedir", root.path() + "/s", root.path() + "/game"});
             ASSERT_EQ(r.exit_code, c.exit_code) << r.err;
             json first = r.lines().at(0);
             if (c.runs) {
@@ -116,13 +116,12 @@ TEST(BootOrder, GameFolderIsTheWorkingFolderAndModulesAreFound)
     root.write("vorn/vorn3/helper.lua", "return 'from vorn3'");
     root.write("game/mine.lua", "return 'from the game'");
     root.write("game/data.txt", "file in the game folder");
-    root.write("game/main3.lua",
-               "local f = io.open('data.txt'); local text = f:read('*a'); f:close()\n"
-               "local a, b = require 'helper', require 'mine'\n"
-               "function iface:cmd() return text .. '|' .. a .. '|' .. b, true end\n");
-    RunResult r = run_narvel({"--json", "--vorn", root.path() + "/vorn", "--savedir", root.path() + "/s",
-                              root.path() + "/game"},
-                             "", root.path());
+    root.write("game/main3.lua", "local f = io.open('data.txt'); local text = f:read('*a'); f:close()\n"
+                                 "local a, b = require 'helper', require 'mine'\n"
+                                 "function iface:cmd() return text .. '|' .. a .. '|' .. b, true end\n");
+    RunResult r =
+        run_narvel({"--json", "--vorn", root.path() + "/vorn", "--savedir", root.path() + "/s", root.path() + "/game"},
+                   "", root.path());
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.lines().at(0)["text"], "file in the game folder|from vorn3|from the game");
 }

@@ -90,8 +90,8 @@ TEST(BrokenPictureFiles, EveryCutOfAPictureIsSafe)
     // A file cut anywhere, or with a byte spoilt anywhere, gives a sprite or
     // a message, never a crash.
     PictureGame game;
-    const std::pair<const char*, std::string> files[] = {
-        {"png", png_bytes(test_pattern(20, 12))}, {"jpg", jpeg_bytes(test_pattern(20, 12))}};
+    const std::pair<const char*, std::string> files[] = {{"png", png_bytes(test_pattern(20, 12))},
+                                                         {"jpg", jpeg_bytes(test_pattern(20, 12))}};
     int loaded = 0, refused = 0;
     for (const auto& [ext, bytes] : files)
         for (size_t at = 0; at < bytes.size(); at += 3) {

@@ -13,10 +13,7 @@ namespace narvel::test {
 
 namespace {
 
-std::string shipped_tutorial()
-{
-    return real_vorn_dir() + "/../games/bundled/main.lua";
-}
+std::string shipped_tutorial() { return real_vorn_dir() + "/../games/bundled/main.lua"; }
 
 TEST(Catalogue, TheTutorialIsNamedInThePlayersLanguage)
 {
@@ -25,15 +22,9 @@ TEST(Catalogue, TheTutorialIsNamedInThePlayersLanguage)
         const char* name;
     };
     const Case cases[] = {
-        {"en", "Tutorial"},
-        {"ru", "Обучение"},
-        {"uk", "Навчання"},
-        {"de", "Einführung"},
-        {"fr", "Tutoriel"},
-        {"nl", "Snelstart Training"},
-        {"es", "Tutorial"},
-        {"DE", "Einführung"},
-        {"xx", "Tutorial"}, // no line of its own: the plain name
+        {"en", "Tutorial"},   {"ru", "Обучение"},   {"uk", "Навчання"},
+        {"de", "Einführung"}, {"fr", "Tutoriel"},   {"nl", "Snelstart Training"},
+        {"es", "Tutorial"},   {"DE", "Einführung"}, {"xx", "Tutorial"}, // no line of its own: the plain name
         {"", "Tutorial"},
     };
     for (const auto& c : cases)
@@ -87,10 +78,10 @@ TEST(Catalogue, TheTutorialComesFirstThenTheGamesByName)
             out.push_back(g.folder + "=" + g.name);
         return out;
     };
-    EXPECT_EQ(names("en"), (std::vector<std::string>{"bundled=Tutorial", "zebra=Apple Orchard",
-                                                     "mine=Deep Mine", "both=From main3", "nameless=nameless"}));
-    EXPECT_EQ(names("de"), (std::vector<std::string>{"bundled=Einführung", "zebra=Apple Orchard",
-                                                     "mine=Bergwerk", "both=From main3", "nameless=nameless"}));
+    EXPECT_EQ(names("en"), (std::vector<std::string>{"bundled=Tutorial", "zebra=Apple Orchard", "mine=Deep Mine",
+                                                     "both=From main3", "nameless=nameless"}));
+    EXPECT_EQ(names("de"), (std::vector<std::string>{"bundled=Einführung", "zebra=Apple Orchard", "mine=Bergwerk",
+                                                     "both=From main3", "nameless=nameless"}));
     auto list = catalogue::list(games.path(), "en");
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list[0].path, games.path() + "/bundled");

@@ -46,20 +46,27 @@ protected:
 TEST_F(HostFunctions, EveryNamedFunctionExists)
 {
     const char* names[] = {
-        "narvel_savepath", "narvel_gamepath", "narvel_gamespath", "narvel_vornpath", "narvel_exepath",
-        "narvel_themespath", "narvel_realpath", "narvel_readdir", "narvel_random", "narvel_srandom",
-        "narvel_ticks", "narvel_timer", "narvel_clipboard", "narvel_theme_var", "narvel_theme_name",
-        "narvel_wait_use", "narvel_grab_events", "doencfile", "table_get_maxn", "narvel_busy",
-        "narvel_sound_load", "narvel_sound_load_mem", "narvel_sound_free", "narvel_sounds_free",
-        "narvel_sound_channel", "narvel_sound_volume", "narvel_sound_panning", "narvel_music_callback",
-        "narvel_is_sound", "narvel_sound", "narvel_screen_size", "narvel_font_load", "narvel_font_free",
-        "narvel_font_scaled_size", "narvel_sprite_alpha", "narvel_sprite_dup", "narvel_sprite_scale",
-        "narvel_sprite_rotate", "narvel_sprite_text", "narvel_sprite_text_size", "narvel_sprite_draw",
-        "narvel_sprite_copy", "narvel_sprite_compose", "narvel_sprite_fill", "narvel_sprite_pixel",
-        "narvel_sprite_load", "narvel_sprite_free", "narvel_sprite_size", "narvel_sprite_colorkey",
-        "narvel_sprite_pixels", "narvel_sprites_free", "narvel_mouse_pos", "narvel_mouse_show",
-        "narvel_mouse_filter", "narvel_finger_pos", "narvel_noise1", "narvel_noise2", "narvel_noise3",
-        "narvel_noise4", "narvel_render_callback", "narvel_direct",
+        "narvel_savepath",         "narvel_gamepath",      "narvel_gamespath",
+        "narvel_vornpath",         "narvel_exepath",       "narvel_themespath",
+        "narvel_realpath",         "narvel_readdir",       "narvel_random",
+        "narvel_srandom",          "narvel_ticks",         "narvel_timer",
+        "narvel_clipboard",        "narvel_theme_var",     "narvel_theme_name",
+        "narvel_wait_use",         "narvel_grab_events",   "doencfile",
+        "table_get_maxn",          "narvel_busy",          "narvel_sound_load",
+        "narvel_sound_load_mem",   "narvel_sound_free",    "narvel_sounds_free",
+        "narvel_sound_channel",    "narvel_sound_volume",  "narvel_sound_panning",
+        "narvel_music_callback",   "narvel_is_sound",      "narvel_sound",
+        "narvel_screen_size",      "narvel_font_load",     "narvel_font_free",
+        "narvel_font_scaled_size", "narvel_sprite_alpha",  "narvel_sprite_dup",
+        "narvel_sprite_scale",     "narvel_sprite_rotate", "narvel_sprite_text",
+        "narvel_sprite_text_size", "narvel_sprite_draw",   "narvel_sprite_copy",
+        "narvel_sprite_compose",   "narvel_sprite_fill",   "narvel_sprite_pixel",
+        "narvel_sprite_load",      "narvel_sprite_free",   "narvel_sprite_size",
+        "narvel_sprite_colorkey",  "narvel_sprite_pixels", "narvel_sprites_free",
+        "narvel_mouse_pos",        "narvel_mouse_show",    "narvel_mouse_filter",
+        "narvel_finger_pos",       "narvel_noise1",        "narvel_noise2",
+        "narvel_noise3",           "narvel_noise4",        "narvel_render_callback",
+        "narvel_direct",
     };
     for (const char* name : names)
         EXPECT_EQ(eval(std::string("return type(") + name + ")"), json{"function"}) << name;
@@ -68,13 +75,14 @@ TEST_F(HostFunctions, EveryNamedFunctionExists)
 
 TEST_F(HostFunctions, RandomFollowsTheLanguagesConventions)
 {
-    json r = eval("local lo, hi = 1, 0\n"
-                  "for i = 1, 2000 do local v = narvel_random(); lo = math.min(lo, v); hi = math.max(hi, v) end\n"
-                  "local dice = {}\n"
-                  "for i = 1, 600 do local v = narvel_random(6); dice[v] = true end\n"
-                  "local ok = true\n"
-                  "for i = 1, 300 do local v = narvel_random(-2, 2); ok = ok and v >= -2 and v <= 2 and v % 1 == 0 end\n"
-                  "return lo >= 0, hi < 1, #dice, dice[0] == nil and dice[7] == nil, ok, narvel_random(5, 5)");
+    json r =
+        eval("local lo, hi = 1, 0\n"
+             "for i = 1, 2000 do local v = narvel_random(); lo = math.min(lo, v); hi = math.max(hi, v) end\n"
+             "local dice = {}\n"
+             "for i = 1, 600 do local v = narvel_random(6); dice[v] = true end\n"
+             "local ok = true\n"
+             "for i = 1, 300 do local v = narvel_random(-2, 2); ok = ok and v >= -2 and v <= 2 and v % 1 == 0 end\n"
+             "return lo >= 0, hi < 1, #dice, dice[0] == nil and dice[7] == nil, ok, narvel_random(5, 5)");
     EXPECT_EQ(r, (json{true, true, 6, true, true, 5}));
     EXPECT_TRUE(raises("return narvel_random(0)", "interval is empty"));
     EXPECT_TRUE(raises("return narvel_random(3, 2)", "interval is empty"));
@@ -83,8 +91,9 @@ TEST_F(HostFunctions, RandomFollowsTheLanguagesConventions)
 
 TEST_F(HostFunctions, ReseedingRepeatsUnlessTheRunIsFixed)
 {
-    EXPECT_EQ(eval("narvel_srandom(9); local a = narvel_random(1e9); narvel_srandom(9); return a == narvel_random(1e9)"),
-              json{true});
+    EXPECT_EQ(
+        eval("narvel_srandom(9); local a = narvel_random(1e9); narvel_srandom(9); return a == narvel_random(1e9)"),
+        json{true});
     host_.random.fix(1);
     json a = eval("return narvel_random(1e9)");
     json b = eval("narvel_srandom(1); return narvel_random(1e9)"); // ignored: the sequence goes on
@@ -113,15 +122,63 @@ TEST_F(HostFunctions, TimerClipboardThemeAndSwitches)
 TEST_F(HostFunctions, EveryThemeVariableHasADefault)
 {
     const char* names[] = {
-        "scr.w", "scr.h", "scr.col.bg", "scr.gfx.bg", "scr.gfx.mode", "scr.gfx.pad", "scr.gfx.cursor.normal",
-        "scr.gfx.cursor.use", "scr.gfx.cursor.x", "scr.gfx.cursor.y", "win.x", "win.y", "win.w", "win.h",
-        "win.col.fg", "win.col.link", "win.col.alink", "win.fnt.name", "win.fnt.size", "win.fnt.height",
-        "win.gfx.up", "win.up.x", "win.up.y", "win.gfx.down", "win.down.x", "win.down.y", "win.scroll.mode",
-        "inv.x", "inv.y", "inv.w", "inv.h", "inv.col.fg", "inv.col.link", "inv.col.alink", "inv.fnt.name",
-        "inv.fnt.size", "inv.fnt.height", "inv.gfx.up", "inv.up.x", "inv.up.y", "inv.gfx.down", "inv.down.x",
-        "inv.down.y", "inv.mode", "menu.bw", "menu.col.fg", "menu.col.bg", "menu.col.alpha", "menu.col.link",
-        "menu.col.alink", "menu.fnt.name", "menu.fnt.size", "menu.fnt.height", "menu.gfx.button",
-        "menu.button.x", "menu.button.y", "snd.click",
+        "scr.w",
+        "scr.h",
+        "scr.col.bg",
+        "scr.gfx.bg",
+        "scr.gfx.mode",
+        "scr.gfx.pad",
+        "scr.gfx.cursor.normal",
+        "scr.gfx.cursor.use",
+        "scr.gfx.cursor.x",
+        "scr.gfx.cursor.y",
+        "win.x",
+        "win.y",
+        "win.w",
+        "win.h",
+        "win.col.fg",
+        "win.col.link",
+        "win.col.alink",
+        "win.fnt.name",
+        "win.fnt.size",
+        "win.fnt.height",
+        "win.gfx.up",
+        "win.up.x",
+        "win.up.y",
+        "win.gfx.down",
+        "win.down.x",
+        "win.down.y",
+        "win.scroll.mode",
+        "inv.x",
+        "inv.y",
+        "inv.w",
+        "inv.h",
+        "inv.col.fg",
+        "inv.col.link",
+        "inv.col.alink",
+        "inv.fnt.name",
+        "inv.fnt.size",
+        "inv.fnt.height",
+        "inv.gfx.up",
+        "inv.up.x",
+        "inv.up.y",
+        "inv.gfx.down",
+        "inv.down.x",
+        "inv.down.y",
+        "inv.mode",
+        "menu.bw",
+        "menu.col.fg",
+        "menu.col.bg",
+        "menu.col.alpha",
+        "menu.col.link",
+        "menu.col.alink",
+        "menu.fnt.name",
+        "menu.fnt.size",
+        "menu.fnt.height",
+        "menu.gfx.button",
+        "menu.button.x",
+        "menu.button.y",
+        "snd.click",
     };
     for (const char* name : names)
         EXPECT_EQ(eval(std::string("return type(narvel_theme_var('") + name + "'))"), json{"string"}) << name;
@@ -178,7 +235,8 @@ TEST_F(HostFunctions, SpritesAndPixels)
                   "local from_p = narvel_sprite_load(p)\n"
                   "return s:sub(1, 4), w, h, r, g, b, a, bw, bh, pr, select(2, narvel_sprite_size(from_p)),"
                   " narvel_sprite_free(s), narvel_sprite_free(s), narvel_sprite_load('missing.png')");
-    EXPECT_EQ(r, (json{"spr:", 10, 20, 255, 0, 0, 255, 20, 40, 9, 4, true, false, nullptr, "missing.png: cannot be read"}));
+    EXPECT_EQ(
+        r, (json{"spr:", 10, 20, 255, 0, 0, 255, 20, 40, 9, 4, true, false, nullptr, "missing.png: cannot be read"}));
     json f = eval("local f = narvel_font_load('sans', 16)\n"
                   "local w, h = narvel_sprite_text_size(f, 'abcd')\n"
                   "local t = narvel_sprite_text(f, 'abcd', '#000000')\n"
@@ -196,9 +254,10 @@ TEST_F(HostFunctions, SpritesAndPixels)
 
 TEST_F(HostFunctions, NoiseIsSmoothAndRepeatable)
 {
-    json r = eval("local a, b = narvel_noise2(1.25, 3.5), narvel_noise2(1.25, 3.5)\n"
-                  "local near = narvel_noise2(1.2501, 3.5)\n"
-                  "return a == b, math.abs(a - near) < 0.01, narvel_noise1(2), math.abs(narvel_noise4(0.3, 0.6, 0.9, 0.2)) <= 2");
+    json r = eval(
+        "local a, b = narvel_noise2(1.25, 3.5), narvel_noise2(1.25, 3.5)\n"
+        "local near = narvel_noise2(1.2501, 3.5)\n"
+        "return a == b, math.abs(a - near) < 0.01, narvel_noise1(2), math.abs(narvel_noise4(0.3, 0.6, 0.9, 0.2)) <= 2");
     EXPECT_EQ(r, (json{true, true, 0, true}));
 }
 

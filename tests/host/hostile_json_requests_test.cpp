@@ -38,19 +38,18 @@ TEST(HostileRequests, DeepOrHugeRequestsLeaveTheSessionRunning)
 {
     TempDir root;
     std::string game = root.mkdir("game");
-    root.write("game/main3.lua",
-               "room { nam = 'main', dsc = 'A room.' }\n"
-               "narvel.count = function(_, ...) return select('#', ...) end\n");
+    root.write("game/main3.lua", "room { nam = 'main', dsc = 'A room.' }\n"
+                                 "narvel.count = function(_, ...) return select('#', ...) end\n");
     std::vector<RequestCase> cases = {
         {"arrays 30 deep as arguments", "{\"query\": \"count\", \"args\": [" + nested("[", "", "]", 30) + "]}", false},
-        {"objects 30 deep as arguments",
-         "{\"query\": \"count\", \"args\": [" + nested("{\"a\": ", "1", "}", 30) + "]}", false},
+        {"objects 30 deep as arguments", "{\"query\": \"count\", \"args\": [" + nested("{\"a\": ", "1", "}", 30) + "]}",
+         false},
         {"arrays 50 deep in an event", "{\"input\": [\"kbd\", " + nested("[", "", "]", 50) + "]}", false},
         {"arrays 300 deep as arguments", "{\"query\": \"count\", \"args\": [" + nested("[", "", "]", 300) + "]}", true},
         {"arrays 200000 deep in an event", "{\"input\": [\"kbd\", " + nested("[", "", "]", 200000) + "]}", true},
         {"arrays 200000 deep in no request", "{\"what\": " + nested("[", "", "]", 200000) + "}", true},
-        {"objects 200000 deep in a command",
-         "{\"cmd\": \"look\", \"x\": " + nested("{\"a\": ", "1", "}", 200000) + "}", true},
+        {"objects 200000 deep in a command", "{\"cmd\": \"look\", \"x\": " + nested("{\"a\": ", "1", "}", 200000) + "}",
+         true},
         {"300 arguments", "{\"query\": \"count\", \"args\": [1" + many("1", 299) + "]}", false},
         {"two million arguments", "{\"query\": \"count\", \"args\": [1" + many("1", 1999999) + "]}", true},
         {"two million event values", "{\"input\": [\"kbd\"" + many("1", 2000000) + "]}", true},

@@ -199,7 +199,6 @@ TEST_F(JsonDriver, ErrorInMainFileIsReportedOnTheFirstLine)
 
 } // namespace narvel::test
 
-
 namespace narvel::test {
 
 namespace {

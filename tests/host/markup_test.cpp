@@ -24,8 +24,8 @@ TEST(Markup, PlainRendering)
         {"<a:obj/act 1>apple</a> and <a:go 2>hall</a>", "apple[1] and hall[2]"},
         {"<a:act 3><b>bold</b> link</a>", "bold link[1]"},
         {"<a:obj/act 1>x</a> <a:obj/act 1>x again</a>", "x[1] x again[1]"},
-        {"A <a:obj/act 1></a> lies here.", "A [1] lies here."},              // a link without text
-        {"<a:go 1><a:go 2>b</a>", "[1]b[2]"},                                // one left open
+        {"A <a:obj/act 1></a> lies here.", "A [1] lies here."}, // a link without text
+        {"<a:go 1><a:go 2>b</a>", "[1]b[2]"},                   // one left open
         {"end <a:go 3>", "end [1]"},
         {R"(<w:a\\\\b> <w:c\\d> <w:\\\\\\\\>)", R"(a\b c\d \\)"}, // pairs settle once more
         {"<g:pic.png>", "[picture: pic.png]"},
@@ -85,21 +85,11 @@ struct TypedCase {
 TEST(Links, TypedNumbersActAsClicks)
 {
     LinkTable links;
-    render_plain("<a:obj/act 7>apple</a> <a:go 3>hall</a> <a:act 9>menu</a> <a:use 4>knife</a> <a:@run>x</a>",
-                 links);
+    render_plain("<a:obj/act 7>apple</a> <a:go 3>hall</a> <a:act 9>menu</a> <a:use 4>knife</a> <a:@run>x</a>", links);
     std::vector<TypedCase> cases = {
-        {"1", "act 7"},
-        {"2", "go 3"},
-        {"3", "act 9"},
-        {"4", "use 4"},
-        {"5", "@run"},
-        {"4 1", "use 4,7"},
-        {"4 on 1", "use 4,7"},
-        {" 4  on  1 ", "use 4,7"},
-        {"6", std::nullopt},
-        {"4 6", std::nullopt},
-        {"0", std::nullopt},
-        {"take 1", std::nullopt},
+        {"1", "act 7"},          {"2", "go 3"},         {"3", "act 9"},        {"4", "use 4"},
+        {"5", "@run"},           {"4 1", "use 4,7"},    {"4 on 1", "use 4,7"}, {" 4  on  1 ", "use 4,7"},
+        {"6", std::nullopt},     {"4 6", std::nullopt}, {"0", std::nullopt},   {"take 1", std::nullopt},
         {"1 2 3", std::nullopt},
     };
     for (const auto& c : cases)
@@ -116,16 +106,9 @@ TEST(Links, Vorn2TargetsAreCommandLines)
                  "<a:06,big box>box</a> <a:act 08>book</a>",
                  links);
     std::vector<TypedCase> cases = {
-        {"1", "go 03"},
-        {"2", "05"},
-        {"3", "use 07"},
-        {"4", "act walkto,my room"},
-        {"5", "06,big box"},
-        {"6", "act 08"},
-        {"2 3", "use 05,07"},
-        {"3 on 2", "use 07,05"},
-        {"5 2", "use 06,05"},
-        {"2 5", "use 05,06"},
+        {"1", "go 03"},       {"2", "05"},          {"3", "use 07"},      {"4", "act walkto,my room"},
+        {"5", "06,big box"},  {"6", "act 08"},      {"2 3", "use 05,07"}, {"3 on 2", "use 07,05"},
+        {"5 2", "use 06,05"}, {"2 5", "use 05,06"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(links.command_for(c.typed), c.command) << c.typed;

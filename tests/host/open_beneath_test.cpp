@@ -60,9 +60,9 @@ TEST_P(Beneath, OpensOnlyWhatLiesBelowTheFolder)
         // link at all (the sandbox hands it resolved names, which hold none)
         {"near/file.txt", O_RDONLY, GetParam()},
         {"inner/new.txt", O_WRONLY | O_CREAT, true},
-        {"out/victim.txt", O_RDONLY, false},         // an absolute link out
+        {"out/victim.txt", O_RDONLY, false}, // an absolute link out
         {"out/new.txt", O_WRONLY | O_CREAT, false},
-        {"up", O_WRONLY | O_APPEND, false},          // a relative link that climbs out
+        {"up", O_WRONLY | O_APPEND, false}, // a relative link that climbs out
         {"../outside/victim.txt", O_RDONLY, false},
         {"inner/../../outside/victim.txt", O_RDONLY, false},
     };

@@ -78,10 +78,9 @@ class HostGlobals : public Options {
 protected:
     json first_text(std::vector<std::string> extra, std::vector<std::string> env = {})
     {
-        root_.write("g/main3.lua",
-                    "local old = iface.cmd\n"
-                    "function iface:cmd(t) return table.concat({tostring(LANG), tostring(DEBUG),"
-                    " tostring(STANDALONE), narvel_savepath(), narvel_gamepath()}, '|'), true end\n");
+        root_.write("g/main3.lua", "local old = iface.cmd\n"
+                                   "function iface:cmd(t) return table.concat({tostring(LANG), tostring(DEBUG),"
+                                   " tostring(STANDALONE), narvel_savepath(), narvel_gamepath()}, '|'), true end\n");
         std::vector<std::string> args = {"--json", "--vorn", vorn_};
         args.insert(args.end(), extra.begin(), extra.end());
         args.push_back(at("g"));
@@ -128,9 +127,8 @@ TEST_F(Options, EncodeWritesAFileThatDoencfileRuns)
     EXPECT_TRUE(encoding::is_encoded(data));
     EXPECT_EQ(data.find("from the encoded file"), std::string::npos);
 
-    root_.write("v3/main3.lua",
-                "local a, b = doencfile('script.enc')\n"
-                "function iface:cmd() return a .. ' ' .. b, true end\n");
+    root_.write("v3/main3.lua", "local a, b = doencfile('script.enc')\n"
+                                "function iface:cmd() return a .. ' ' .. b, true end\n");
     RunResult game = run_narvel({"--json", "--vorn", vorn_, "--savedir", at("s"), at("v3")});
     EXPECT_EQ(game.lines().at(0)["text"], "from the encoded file 42");
 }

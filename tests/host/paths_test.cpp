@@ -40,18 +40,18 @@ TEST_F(RealPath, Cases)
         {base_ + "/dir/file.txt", base_ + "/dir/file.txt"},
         {base_ + "/dir/", base_ + "/dir"},
         {base_ + "//dir/./sub/../file.txt", base_ + "/dir/file.txt"},
-        {base_ + "/dir/new-save", base_ + "/dir/new-save"},             // does not exist yet
-        {base_ + "/dir/new/deeper/../save", base_ + "/dir/new/save"},   // missing tail folded
-        {base_ + "/link/file.txt", base_ + "/dir/file.txt"},            // absolute link
-        {base_ + "/rel/../file.txt", base_ + "/dir/file.txt"},          // ".." after a link
-        {base_ + "/link/sub/up/file.txt", base_ + "/dir/file.txt"},     // relative link with ".."
-        {base_ + "/link/not-yet", base_ + "/dir/not-yet"},              // link, then missing
+        {base_ + "/dir/new-save", base_ + "/dir/new-save"},           // does not exist yet
+        {base_ + "/dir/new/deeper/../save", base_ + "/dir/new/save"}, // missing tail folded
+        {base_ + "/link/file.txt", base_ + "/dir/file.txt"},          // absolute link
+        {base_ + "/rel/../file.txt", base_ + "/dir/file.txt"},        // ".." after a link
+        {base_ + "/link/sub/up/file.txt", base_ + "/dir/file.txt"},   // relative link with ".."
+        {base_ + "/link/not-yet", base_ + "/dir/not-yet"},            // link, then missing
         {"/", "/"},
         {"/..", "/"},
         {"/../../..", "/"},
         {"/../tmp/..", "/"},
-        {base_ + "/dir/file.txt/below", std::nullopt},                  // below a plain file
-        {base_ + "/loop/x", std::nullopt},                              // link loop
+        {base_ + "/dir/file.txt/below", std::nullopt}, // below a plain file
+        {base_ + "/loop/x", std::nullopt},             // link loop
         {"", std::nullopt},
         {base_ + "/dir/file.txt" + std::string("\0/x", 3), std::nullopt}, // NUL: never the part before it
         {base_ + "/dir" + std::string("\0", 1), std::nullopt},

@@ -14,8 +14,8 @@ namespace {
 
 void write_bytes(const std::string& file, const std::vector<unsigned char>& bytes)
 {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A GIF of frames of palette indexes (0..3 into `palette`). The LZW codes
@@ -107,8 +107,8 @@ TEST(PictureDecoding, PngOfEveryChannelLayoutKeepsItsPixels)
         SCOPED_TRACE("channels " + std::to_string(channels));
         std::string name = "pattern" + std::to_string(channels) + ".png";
         std::vector<unsigned char> bytes = packed(source, channels);
-        ASSERT_TRUE(stbi_write_png((game.game_dir() + "/" + name).c_str(), 24, 16, channels, bytes.data(),
-                                   24 * channels));
+        ASSERT_TRUE(
+            stbi_write_png((game.game_dir() + "/" + name).c_str(), 24, 16, channels, bytes.data(), 24 * channels));
         PixelBuffer got = game.picture("keep(sprite.new('" + name + "'))");
         EXPECT_EQ(max_difference(got, with_channels(source, channels)), 0);
     }

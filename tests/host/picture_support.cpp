@@ -38,10 +38,7 @@ narvel.probe = function(_, src)
 end
 )LUA";
 
-std::string golden_dir()
-{
-    return (std::filesystem::path(__FILE__).parent_path() / "golden").string();
-}
+std::string golden_dir() { return (std::filesystem::path(__FILE__).parent_path() / "golden").string(); }
 
 } // namespace
 
@@ -155,8 +152,8 @@ int max_difference(const PixelBuffer& a, const PixelBuffer& b)
     }
     DecodedImage golden = decode_image_file(file);
     if (!golden.picture)
-        return ::testing::AssertionFailure() << "no golden picture " << name << ".png (" << golden.error
-                                             << "); NARVEL_UPDATE_GOLDEN=1 writes it";
+        return ::testing::AssertionFailure()
+               << "no golden picture " << name << ".png (" << golden.error << "); NARVEL_UPDATE_GOLDEN=1 writes it";
     int diff = max_difference(got, *golden.picture);
     if (diff >= 0 && diff <= tolerance)
         return ::testing::AssertionSuccess();

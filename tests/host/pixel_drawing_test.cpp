@@ -17,23 +17,19 @@ const Case cases[] = {
      "(function() local p = pixels.new(32, 24); p:fill(255, 255, 255, 255);"
      " p:line(1, 1, 30, 22, 255, 0, 0, 255); p:line(30, 1, 1, 22, 0, 0, 255, 255);"
      " p:line(0, 12, 31, 12, 0, 128, 0, 128); p:line(16, -5, 16, 40, 0, 0, 0, 255); return keep(p) end)()"},
-    {"draw_lines_aa",
-     "(function() local p = pixels.new(32, 24); p:fill(255, 255, 255, 255);"
-     " p:lineAA(1, 1, 30, 22, 255, 0, 0, 255); p:lineAA(30, 2, 2, 9, 0, 0, 255, 255);"
-     " p:lineAA(4, 23, 9, 0, 0, 0, 0, 255); return keep(p) end)()"},
-    {"draw_poly",
-     "(function() local p = pixels.new(32, 24); p:poly({ 2, 2, 29, 5, 20, 21, 4, 15 }, 255, 255, 0, 255);"
-     " return keep(p) end)()"},
-    {"draw_poly_aa",
-     "(function() local p = pixels.new(32, 24); p:fill(0, 0, 0, 255);"
-     " p:polyAA({ 16, 1, 30, 22, 2, 22 }, 255, 255, 255, 255); return keep(p) end)()"},
+    {"draw_lines_aa", "(function() local p = pixels.new(32, 24); p:fill(255, 255, 255, 255);"
+                      " p:lineAA(1, 1, 30, 22, 255, 0, 0, 255); p:lineAA(30, 2, 2, 9, 0, 0, 255, 255);"
+                      " p:lineAA(4, 23, 9, 0, 0, 0, 0, 255); return keep(p) end)()"},
+    {"draw_poly", "(function() local p = pixels.new(32, 24); p:poly({ 2, 2, 29, 5, 20, 21, 4, 15 }, 255, 255, 0, 255);"
+                  " return keep(p) end)()"},
+    {"draw_poly_aa", "(function() local p = pixels.new(32, 24); p:fill(0, 0, 0, 255);"
+                     " p:polyAA({ 16, 1, 30, 22, 2, 22 }, 255, 255, 255, 255); return keep(p) end)()"},
     {"draw_fill",
      "(function() local p = pixels.new(16, 12); p:fill(0, 0, 64, 255); p:fill(2, 2, 6, 4, 255, 128, 0, 255);"
      " p:fill(10, 6, 20, 20, 0, 255, 0, 128); p:clear(0, 0, 0, 0, 0, 0, 0, 0); return keep(p) end)()"},
-    {"draw_blend_alpha",
-     "(function() local a = pixels.new(12, 12); a:fill(255, 0, 0, 128);"
-     " local b = pixels.new(20, 16); b:fill(0, 0, 255, 255); b:fill(10, 0, 10, 16, 0, 0, 0, 0);"
-     " a:blend(b, 4, 2); return keep(b) end)()"},
+    {"draw_blend_alpha", "(function() local a = pixels.new(12, 12); a:fill(255, 0, 0, 128);"
+                         " local b = pixels.new(20, 16); b:fill(0, 0, 255, 255); b:fill(10, 0, 10, 16, 0, 0, 0, 0);"
+                         " a:blend(b, 4, 2); return keep(b) end)()"},
     {"draw_compose_sprite",
      "(function() local s = sprite.new('box:20x16,#00ff00,96'); local p = pixels.new(24, 20);"
      " p:fill(200, 200, 200, 255); local t = p:sprite(); s:compose(t, 2, 2); s:draw(t, 8, 6, 128);"

@@ -77,7 +77,7 @@ TEST_F(RealRuntime, BatchModeShowsPlainTextAndTypedNumbersClick)
     EXPECT_EQ(r.out.find('<'), std::string::npos) << r.out; // no markup left
     EXPECT_NE(r.out.find("apple[1]"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("knife[2]"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Taken."), std::string::npos) << r.out;  // "2" clicked the knife
+    EXPECT_NE(r.out.find("Taken."), std::string::npos) << r.out; // "2" clicked the knife
     EXPECT_NE(r.out.find("Inventory: "), std::string::npos) << r.out;
 }
 

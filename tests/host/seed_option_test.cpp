@@ -14,16 +14,15 @@ protected:
     void SetUp() override
     {
         game_ = root_.mkdir("game");
-        root_.write("game/main3.lua",
-                    "room { nam = 'main', dsc = 'A room.' }\n"
-                    "narvel.draw = function() return narvel_random(1000000000) end\n");
+        root_.write("game/main3.lua", "room { nam = 'main', dsc = 'A room.' }\n"
+                                      "narvel.draw = function() return narvel_random(1000000000) end\n");
     }
 
     RunResult run(const std::string& seed)
     {
-        return run_narvel({"--json", "--seed", seed, "--vorn", real_vorn_dir(), "--savedir",
-                           root_.path() + "/saves", game_},
-                          "{\"query\": \"draw\"}\n");
+        return run_narvel(
+            {"--json", "--seed", seed, "--vorn", real_vorn_dir(), "--savedir", root_.path() + "/saves", game_},
+            "{\"query\": \"draw\"}\n");
     }
 
     json draw(const std::string& seed)
@@ -40,8 +39,8 @@ protected:
 
 TEST_F(SeedOption, OnlyDecimalWholeNumbersInRange)
 {
-    for (const char* bad : {"-1", "99999999999999999999", "18446744073709551616", "", " 5", "5 ", "+5", "0x10",
-                            "1e3", "abc"}) {
+    for (const char* bad :
+         {"-1", "99999999999999999999", "18446744073709551616", "", " 5", "5 ", "+5", "0x10", "1e3", "abc"}) {
         RunResult r = run(bad);
         EXPECT_EQ(r.exit_code, 2) << "'" << bad << "'";
         EXPECT_NE(r.err.find("--seed"), std::string::npos) << "'" << bad << "': " << r.err;

@@ -22,17 +22,18 @@ const Case cases[] = {
     {"op_rotate_smooth", "keep(src:rotate(30))"},
     {"op_rotate_nearest", "keep(src:rotate(30, false))"},
     {"op_rotate_quarter", "keep(src:rotate(90))"},
-    {"op_draw_alpha",
-     "(function() local t = sprite.new('box:40x30,#336699'); src:draw(4, 4, 20, 12, t, 10, 8, 160); return keep(t) end)()"},
-    {"op_draw_whole", "(function() local t = sprite.new('box:40x30,#ffffff'); src:draw(t, 3, 5); return keep(t) end)()"},
+    {"op_draw_alpha", "(function() local t = sprite.new('box:40x30,#336699'); src:draw(4, 4, 20, 12, t, 10, 8, 160); "
+                      "return keep(t) end)()"},
+    {"op_draw_whole",
+     "(function() local t = sprite.new('box:40x30,#ffffff'); src:draw(t, 3, 5); return keep(t) end)()"},
     {"op_copy",
      "(function() local t = sprite.new('box:40x30,#ffffff'); src:copy(0, 0, 24, 16, t, 8, 7); return keep(t) end)()"},
     {"op_compose",
      "(function() local t = sprite.new('box:40x30,#ffffff,128'); src:compose(t, 8, 7); return keep(t) end)()"},
-    {"op_fill",
-     "(function() local t = src:dup(); t:fill(2, 3, 10, 5, '#ff000080'); t:fill(20, 10, -1, -1, 'green'); return keep(t) end)()"},
-    {"op_pixel",
-     "(function() local t = sprite.new(6, 4); for i = 0, 5 do t:pixel(i, i % 4, '#00ff00', 200) end; return keep(t) end)()"},
+    {"op_fill", "(function() local t = src:dup(); t:fill(2, 3, 10, 5, '#ff000080'); t:fill(20, 10, -1, -1, 'green'); "
+                "return keep(t) end)()"},
+    {"op_pixel", "(function() local t = sprite.new(6, 4); for i = 0, 5 do t:pixel(i, i % 4, '#00ff00', 200) end; "
+                 "return keep(t) end)()"},
 };
 
 } // namespace
@@ -89,8 +90,7 @@ TEST_F(SpriteOperations, SmoothScalingKeepsTransparentEdgesClean)
 {
     // A white opaque square on transparent black: blending by alpha keeps
     // the grown edge white, never grey.
-    PixelBuffer got = game.picture(
-        "keep(sprite.new('blank:4x4'):fill(1, 1, 2, 2, '#ffffff'):scale(4, 4))");
+    PixelBuffer got = game.picture("keep(sprite.new('blank:4x4'):fill(1, 1, 2, 2, '#ffffff'):scale(4, 4))");
     for (int y = 0; y < got.height(); ++y)
         for (int x = 0; x < got.width(); ++x) {
             Rgba c = got.get(x, y);

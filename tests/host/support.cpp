@@ -171,9 +171,6 @@ std::string write_fake_runtime(const TempDir& root)
     return root.path() + "/vorn";
 }
 
-std::string real_vorn_dir()
-{
-    return NARVEL_TEST_VORN;
-}
+std::string real_vorn_dir() { return NARVEL_TEST_VORN; }
 
 } // namespace narvel::test

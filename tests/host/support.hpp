@@ -37,8 +37,8 @@ struct RunResult {
 
 // Runs narvel with `args`, `input` on stdin, in the folder `cwd`.
 // `env` holds "NAME=VALUE" settings for the child ("NAME=" removes NAME).
-RunResult run_narvel(const std::vector<std::string>& args, const std::string& input = "",
-                     const std::string& cwd = "", const std::vector<std::string>& env = {});
+RunResult run_narvel(const std::vector<std::string>& args, const std::string& input = "", const std::string& cwd = "",
+                     const std::vector<std::string>& env = {});
 
 // A tiny stand-in for vorn/vorn3 written into root/vorn: enough of `vorn`,
 // `iface` and `narvel` to exercise the drivers. Its `iface:cmd` answers

@@ -45,8 +45,8 @@ TEST_F(TerminalLayout, AlignsByDisplayWidth)
     const Case cases[] = {
         {"<c>ab</c>", 6, "  ab"},
         {"<r>ab</r>", 6, "    ab"},
-        {"<c>中文</c>", 8, "  中文"},          // two wide characters: four columns
-        {"<r>été</r>", 5, "  été"},             // accented letters take one column
+        {"<c>中文</c>", 8, "  中文"},             // two wide characters: four columns
+        {"<r>été</r>", 5, "  été"},               // accented letters take one column
         {"<r>e\xcc\x81t</r>", 4, "  e\xcc\x81t"}, // a combining accent takes none
         {"<l>ab</l>", 6, "ab"},
     };

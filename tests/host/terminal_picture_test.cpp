@@ -57,8 +57,8 @@ TEST(TerminalPicture, CellsFitTheBoxAndEndInTheTerminalsColours)
     const Case cases[] = {{400, 300, 60, 20}, {400, 300, 20, 20}, {64, 600, 80, 10}, {6, 4, 80, 20}};
     for (PictureColours colours : {PictureColours::direct, PictureColours::colours256, PictureColours::colours16})
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " in " +
-                         std::to_string(c.columns) + "x" + std::to_string(c.rows));
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " in " + std::to_string(c.columns) +
+                         "x" + std::to_string(c.rows));
             std::string out = draw_picture(halves(c.width, c.height), {PictureMode::cells, colours}, c.columns, c.rows);
             std::vector<std::string> rows = rows_of(out);
             ASSERT_FALSE(rows.empty());
@@ -74,7 +74,8 @@ TEST(TerminalPicture, CellsFitTheBoxAndEndInTheTerminalsColours)
     EXPECT_NE(out.find("48;2;0;0;255m"), std::string::npos) << out;
     // Proportions: a picture twice as wide as high takes about as many rows
     // as a quarter of its columns (cells are twice as high as wide).
-    std::vector<std::string> rows = rows_of(draw_picture(halves(400, 200), {PictureMode::cells, PictureColours::direct}, 40, 40));
+    std::vector<std::string> rows =
+        rows_of(draw_picture(halves(400, 200), {PictureMode::cells, PictureColours::direct}, 40, 40));
     EXPECT_NEAR(double(rows.size()), 10.0, 1.0);
 }
 

@@ -16,17 +16,14 @@ class TerminalSaves : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("narvel-saves-" + std::to_string(::getpid()) + "-"
-                                            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("narvel-saves-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir_ / name) << text;
-    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
 
     fs::path dir_;
 };
@@ -46,9 +43,9 @@ TEST_F(TerminalSaves, HeaderNamesAndListing)
 {
     write("one", "-- $Name: In the hall\\nat night$\nlocal std = vorn\n");
     write("two", "local std = vorn\nstd 'game'.__time = 3\n");
-    write("prefs", "local std = vorn\n");             // the runtime's preferences
-    write("notes.txt", "shopping list\n");             // not a save
-    write("bad name", "local std = vorn\n");           // no slot name
+    write("prefs", "local std = vorn\n");    // the runtime's preferences
+    write("notes.txt", "shopping list\n");   // not a save
+    write("bad name", "local std = vorn\n"); // no slot name
     EXPECT_EQ(header_name((dir_ / "one").string()), "In the hall at night");
     EXPECT_EQ(header_name((dir_ / "two").string()), std::nullopt);
     EXPECT_EQ(header_name((dir_ / "missing").string()), std::nullopt);
@@ -80,8 +77,8 @@ TEST(TerminalTextWidth, ColumnsOfCharacters)
         int width;
     };
     const Case cases[] = {
-        {"", 0}, {"abc", 3}, {"été", 3}, {"e\xcc\x81", 1}, {"中文", 4},
-        {"Привет", 6}, {"\xff\xfe", 2}, // broken bytes count one each
+        {"", 0},     {"abc", 3},    {"été", 3},      {"e\xcc\x81", 1},
+        {"中文", 4}, {"Привет", 6}, {"\xff\xfe", 2}, // broken bytes count one each
     };
     for (const auto& c : cases)
         EXPECT_EQ(display_width(c.text), c.width) << c.text;

@@ -105,7 +105,8 @@ public:
         lua_pushlstring(L, kind.data(), kind.size());
         lua_pushlstring(L, text.data(), text.size());
         lua_pushboolean(L, flag);
-        std::string result = lua_pcall(L, 3, 1, 0) == 0 ? lua_tostring(L, -1) : "probe failed: " + std::string(lua_tostring(L, -1));
+        std::string result =
+            lua_pcall(L, 3, 1, 0) == 0 ? lua_tostring(L, -1) : "probe failed: " + std::string(lua_tostring(L, -1));
         lua_settop(L, top);
         return result;
     }
@@ -113,9 +114,9 @@ public:
 private:
     void drop_native_scans()
     {
-        for (const char* name : {"narvel_text_layout", "narvel_text_find_unescaped", "narvel_text_top_level",
-                                 "narvel_text_for_each_xref", "narvel_text_for_each_xref_outer",
-                                 "narvel_text_hide_refs"}) {
+        for (const char* name :
+             {"narvel_text_layout", "narvel_text_find_unescaped", "narvel_text_top_level", "narvel_text_for_each_xref",
+              "narvel_text_for_each_xref_outer", "narvel_text_hide_refs"}) {
             lua_pushnil(engine_->state());
             lua_setglobal(engine_->state(), name);
         }
@@ -173,7 +174,8 @@ const std::vector<std::string> texts = {
     "{{{x}}}",
     "{a\\{b}",
     "{@ walk main|go}",
-    "\xd0\x81\xd0\xbb\xd0\xba\xd0\xb0 {apple|\xd1\x8f\xd0\xb1\xd0\xbb\xd0\xbe\xd0\xba\xd0\xbe} ^ \xd1\x82\xd1\x83\xd1\x82",
+    "\xd0\x81\xd0\xbb\xd0\xba\xd0\xb0 {apple|\xd1\x8f\xd0\xb1\xd0\xbb\xd0\xbe\xd0\xba\xd0\xbe} ^ "
+    "\xd1\x82\xd1\x83\xd1\x82",
     "\xff\xfe{\xff|\xfe}\xc3",
     long_scene,
 };
@@ -240,8 +242,8 @@ TEST_F(TextPrimitives, OnlyTheHostsGameHasTheNativeScans)
 TEST_F(TextPrimitives, EveryScanAgreesWithTheLuaVersion)
 {
     const std::vector<std::pair<std::string, bool>> kinds = {
-        {"fmt", true}, {"fmt", false}, {"xref", false}, {"xref", true}, {"for_each_xref", false},
-        {"for_each_xref_outer", false},
+        {"fmt", true},  {"fmt", false},           {"xref", false},
+        {"xref", true}, {"for_each_xref", false}, {"for_each_xref_outer", false},
     };
     for (const std::string& setting : settings) {
         same("std.delim = '|'; std.space_delim = ' '; std.noerror = false; " + setting);

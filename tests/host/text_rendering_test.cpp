@@ -57,9 +57,10 @@ TEST_F(TextRendering, TheSizeIsThePictureDrawn)
         for (const char* text : texts) {
             std::string t = std::string("'") + text + "'";
             SCOPED_TRACE(t + " " + style);
-            json r = game.eval("(function() local s = narvel_sprite_text(f.handle, " + t + ", 'black', " + style +
-                               "); local w, h = narvel_sprite_size(s); local mw, mh = narvel_sprite_text_size(f.handle, " +
-                               t + ", " + style + "); return w == mw and h == mh, w, mw end)()");
+            json r =
+                game.eval("(function() local s = narvel_sprite_text(f.handle, " + t + ", 'black', " + style +
+                          "); local w, h = narvel_sprite_size(s); local mw, mh = narvel_sprite_text_size(f.handle, " +
+                          t + ", " + style + "); return w == mw and h == mh, w, mw end)()");
             EXPECT_EQ(r[0], true) << r;
         }
 }

@@ -34,8 +34,8 @@ TEST(Traceback, DebugErrorsOfARealGameShowItsFrameFirst)
     TempDir root;
     root.write("game/main3.lua", "room { nam = 'main', dsc = 'A room.', obj = { 'bomb' } }\n"
                                  "obj { nam = 'bomb', dsc = '{bomb}', act = function() error('boom') end }\n");
-    RunResult r = run_narvel({"--json", "--debug", "--savedir", root.path() + "/s", root.path() + "/game"},
-                             "act bomb\n");
+    RunResult r =
+        run_narvel({"--json", "--debug", "--savedir", root.path() + "/s", root.path() + "/game"}, "act bomb\n");
     auto lines = r.lines();
     ASSERT_EQ(lines.size(), 2u) << r.out << r.err;
     std::string error = lines[1].value("error", "");

@@ -13,23 +13,23 @@ namespace {
 LinkTable vorn3_screen()
 {
     LinkTable t;
-    t.number("obj/act 1", "rusty key");   // 1
-    t.number("obj/act 2", "door");        // 2
-    t.number("act 3", "channel 16");      // 3
-    t.number("go 4", "Hall");             // 4
-    t.number("go 5", "Lamp room");        // 5
-    t.number("use 6", "oil");             // 6
-    t.number("go 7", "Lamp cellar");      // 7
+    t.number("obj/act 1", "rusty key"); // 1
+    t.number("obj/act 2", "door");      // 2
+    t.number("act 3", "channel 16");    // 3
+    t.number("go 4", "Hall");           // 4
+    t.number("go 5", "Lamp room");      // 5
+    t.number("use 6", "oil");           // 6
+    t.number("go 7", "Lamp cellar");    // 7
     return t;
 }
 
 LinkTable vorn2_screen()
 {
     LinkTable t;
-    t.number("01", "sack");       // 1
-    t.number("02", "Martha");     // 2
-    t.number("go 03", "Yard");    // 3
-    t.number("04", "bag");        // 4
+    t.number("01", "sack");    // 1
+    t.number("02", "Martha");  // 2
+    t.number("go 03", "Yard"); // 3
+    t.number("04", "bag");     // 4
     return t;
 }
 
@@ -64,25 +64,25 @@ TEST(TypedLinks, NumbersAndNamesOnAVorn3Screen)
               {"6 9", nullptr, "There is no link 9 on the screen."},
               {"4 2", nullptr, "Those two cannot be used one on the other."},
               {"6 0", nullptr, "There is no link 0 on the screen."},
-              {"on", nullptr, ""},              // the word alone: to the game as typed
+              {"on", nullptr, ""}, // the word alone: to the game as typed
               {"6 on", nullptr, ""},
               {"on 6", nullptr, ""},
               {"go Hall", "go 4", ""},
-              {"go hall", "go 4", ""},          // any case
-              {"GO  LAMP   ROOM", "go 5", ""},  // blanks and case
-              {"go lamp r", "go 5", ""},        // a prefix of one name
-              {"go lamp", nullptr, ""},         // a prefix of two: the game decides
+              {"go hall", "go 4", ""},         // any case
+              {"GO  LAMP   ROOM", "go 5", ""}, // blanks and case
+              {"go lamp r", "go 5", ""},       // a prefix of one name
+              {"go lamp", nullptr, ""},        // a prefix of two: the game decides
               {"go 4", "go 4", ""},
               {"go 2", nullptr, "Link 2 is not a way."},
               {"go 9", nullptr, "There is no link 9 on the screen."},
-              {"go door", nullptr, ""},         // no way of that name
+              {"go door", nullptr, ""}, // no way of that name
               {"act door", "act 2", ""},
               {"act rusty", "act 1", ""},
               {"act channel 16", "act 3", ""},
-              {"act Hall", nullptr, ""},        // a way is walked, not acted on
+              {"act Hall", nullptr, ""}, // a way is walked, not acted on
               {"act 4", nullptr, "Link 4 is a way: type 4 to walk it."},
               {"act 3", "act 3", ""},
-              {"act lantern", nullptr, ""},     // not on the screen: to the game as typed
+              {"act lantern", nullptr, ""}, // not on the screen: to the game as typed
               {"use 6 2", "use 6,2", ""},
               {"use 6 on 2", "use 6,2", ""},
               {"use 6 9", nullptr, "There is no link 9 on the screen."},
@@ -93,7 +93,7 @@ TEST(TypedLinks, NumbersAndNamesOnAVorn3Screen)
               {"use oil,door", "use 6,2", ""},
               {"use rusty key on door", "use 1,2", ""},
               {"use oil", "use 6", ""},
-              {"use oil Hall", nullptr, ""},    // a way is never used
+              {"use oil Hall", nullptr, ""},                                      // a way is never used
               {"use 3 2", nullptr, "Those two cannot be used one on the other."}, // nor a menu link
               {"look", nullptr, ""},
               {"", nullptr, ""},

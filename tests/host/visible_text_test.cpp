@@ -14,18 +14,24 @@ TEST(VisibleText, ControlsBecomeSymbols)
     const Case cases[] = {
         {"plain text, ünïcödé, 日本", "plain text, ünïcödé, 日本"},
         {"two\nlines", "two\nlines"},
-        {"\x1b[31mred\x1b[0m", "\xE2\x90\x9B[31mred\xE2\x90\x9B[0m"},          // ESC: U+241B
-        {"bell\x07", "bell\xE2\x90\x87"},                                      // BEL: U+2407
+        {"\x1b[31mred\x1b[0m", "\xE2\x90\x9B[31mred\xE2\x90\x9B[0m"}, // ESC: U+241B
+        {"bell\x07", "bell\xE2\x90\x87"},                             // BEL: U+2407
         {"\x1b]0;title\x07", "\xE2\x90\x9B]0;title\xE2\x90\x87"},
         {std::string("nul\0!", 5), "nul\xE2\x90\x80!"},
         {"del\x7f", "del\xE2\x90\xA1"},
-        {"over\rwrite", "overwrite"},                                          // CR dropped
+        {"over\rwrite", "overwrite"}, // CR dropped
         {"a\tb", "a b"},
-        {"\xC2\x9B" "31m", "\xEF\xBF\xBD" "31m"},                              // C1 CSI
-        {"\x9B" "31m", "\xEF\xBF\xBD" "31m"},                                  // a lone byte
-        {"\xC3", "\xEF\xBF\xBD"},                                              // cut short
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                              // overlong
-        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},              // a surrogate
+        {"\xC2\x9B"
+         "31m",
+         "\xEF\xBF\xBD"
+         "31m"}, // C1 CSI
+        {"\x9B"
+         "31m",
+         "\xEF\xBF\xBD"
+         "31m"},                                                  // a lone byte
+        {"\xC3", "\xEF\xBF\xBD"},                                 // cut short
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate
         {"\xC2\xA0nbsp", "\xC2\xA0nbsp"},
     };
     for (const auto& c : cases)

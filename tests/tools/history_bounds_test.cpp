@@ -99,20 +99,19 @@ TEST_P(HistoryBounds, KeepsTheNewestSteps)
     EXPECT_EQ(game.undo(1), "error: There is no step to take back.") << b.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, HistoryBounds,
-    testing::Values(Bound{"by count", {5, 64 << 20}, 12, 5, "Count 7."},
-                    // the states of steps 10, 11 and 12 hold 10, 11 and 12 KiB of notes:
-                    // 40 KiB keep them, not the one of step 9 as well
-                    Bound{"by bytes", {100, 40 * 1024}, 12, 2, "Count 10."},
-                    Bound{"within both", {100, 64 << 20}, 12, 12, "A room."}),
-    [](const testing::TestParamInfo<Bound>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (c == ' ')
-                c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Limits, HistoryBounds,
+                         testing::Values(Bound{"by count", {5, 64 << 20}, 12, 5, "Count 7."},
+                                         // the states of steps 10, 11 and 12 hold 10, 11 and 12 KiB of notes:
+                                         // 40 KiB keep them, not the one of step 9 as well
+                                         Bound{"by bytes", {100, 40 * 1024}, 12, 2, "Count 10."},
+                                         Bound{"within both", {100, 64 << 20}, 12, 12, "A room."}),
+                         [](const testing::TestParamInfo<Bound>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (c == ' ')
+                                     c = '_';
+                             return name;
+                         });
 
 TEST(HistoryBounds, AStateBiggerThanTheLimitStillStaysCurrent)
 {

@@ -34,8 +34,9 @@ TEST_F(Desktop, ResizingReflowsTheText)
     std::string words;
     for (int i = 0; i < 40; ++i)
         words += "word ";
-    WindowGame game(Files{{"main3.lua", "room { nam = 'main', dsc = '" + words + "and the {e|end}.', obj = { 'e' } }\n"
-                                        "obj { nam = 'e', dsc = '' }\n"}});
+    WindowGame game(Files{{"main3.lua", "room { nam = 'main', dsc = '" + words +
+                                            "and the {e|end}.', obj = { 'e' } }\n"
+                                            "obj { nam = 'e', dsc = '' }\n"}});
     ASSERT_TRUE(game.open());
     auto narrow = game.player().link_box("end");
     ASSERT_TRUE(narrow);

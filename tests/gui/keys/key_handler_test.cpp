@@ -54,8 +54,8 @@ TEST(KeysReachGameNot, AKeyTheGameRefusesIsThePlayers)
 {
     if (!windows_available())
         GTEST_SKIP() << "no display";
-    for (const auto& [file, source] : std::vector<std::pair<std::string, std::string>>{
-             {"main3.lua", vorn3_keys}, {"main.lua", vorn2_kbd}}) {
+    for (const auto& [file, source] :
+         std::vector<std::pair<std::string, std::string>>{{"main3.lua", vorn3_keys}, {"main.lua", vorn2_kbd}}) {
         WindowGame game(Files{{file, source}});
         ASSERT_TRUE(game.open());
         std::string before = game.scene_text();

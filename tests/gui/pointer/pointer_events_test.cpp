@@ -42,8 +42,8 @@ protected:
 
 TEST_F(PointerReachesGame, AClickOnThePictureInItsPixels)
 {
-    for (const auto& [file, source] : std::vector<std::pair<std::string, std::string>>{
-             {"main3.lua", vorn3_pointer}, {"main.lua", vorn2_pointer}}) {
+    for (const auto& [file, source] :
+         std::vector<std::pair<std::string, std::string>>{{"main3.lua", vorn3_pointer}, {"main.lua", vorn2_pointer}}) {
         auto game = start(file, source);
         auto pic = game->player().picture_box();
         ASSERT_TRUE(pic) << file;

@@ -26,7 +26,7 @@ struct ScreenCase {
     std::string name;
     std::map<std::string, std::string> files;
     std::string commands; // lines for --commands; empty: none
-    bool picture = false;  // the game folder gets pic.png and dot.png
+    bool picture = false; // the game folder gets pic.png and dot.png
 };
 
 std::vector<ScreenCase> cases()
@@ -54,7 +54,8 @@ obj { nam = "lamp", disp = "lamp", inv = "A lamp." }
 obj { nam = "coin", disp = "coin", inv = "A coin." }
 function init() take "lamp"; take "coin" end
 )LUA"}},
-         "", false},
+         "",
+         false},
         {"picture_and_horizontal_inventory",
          {{"main3.lua", theme_lines + R"LUA(
 theme.set("inv.x", 10); theme.set("inv.y", 250); theme.set("inv.w", 380); theme.set("inv.h", 40)
@@ -69,7 +70,8 @@ obj { nam = "coin", disp = "coin", inv = "A coin." }
 obj { nam = "rope", disp = "rope", inv = "A rope." }
 function init() take "lamp"; take "coin"; take "rope" end
 )LUA"}},
-         "", true},
+         "",
+         true},
         {"scrolling_text_with_button_pictures",
          {{"main3.lua", theme_lines + R"LUA(
 theme.set("win.gfx.down", "dot.png"); theme.set("win.down.x", 240); theme.set("win.down.y", 270)
@@ -80,14 +82,16 @@ room {
 	end,
 }
 )LUA"}},
-         "", true},
+         "",
+         true},
         {"after_commands",
          {{"main3.lua", theme_lines + R"LUA(
 room { nam = "main", title = "Before", dsc = "Press the {button|button}.", obj = { "button" } }
 obj { nam = "button", act = function() walk "after" end }
 room { nam = "after", title = "After", dsc = "The button was pressed." }
 )LUA"}},
-         "act button\n", false},
+         "act button\n",
+         false},
         {"vorn2_game",
          {{"main.lua", R"LUA(narvel_version "1.6.3"
 require "theme"
@@ -100,7 +104,8 @@ sack = obj { nam = "sack", dsc = "A {sack} leans on the gate.", tak = "Taken." }
 stick = obj { nam = "stick", dsc = "A {stick} lies in the mud.", tak = "Taken." }
 yard = room { nam = "Yard", dsc = "A yard." }
 )LUA"}},
-         "act stick\n", false},
+         "act stick\n",
+         false},
         {"direct_mode",
          {{"main3.lua", R"LUA(
 require "sprite"
@@ -117,7 +122,8 @@ sprite.render_callback(function()
 	s:fill(200, 100, 80, 80, "#40c060")
 end)
 )LUA"}},
-         "", false},
+         "",
+         false},
     };
 }
 
@@ -139,7 +145,7 @@ TEST_P(Screenshot, MatchesGolden)
         write_png_file(root.path() + "/game/dot.png", dot);
     }
     std::vector<std::string> args = {"--gui", "--savedir", root.path() + "/saves", "--screenshot",
-                                      root.path() + "/shot.png"};
+                                     root.path() + "/shot.png"};
     if (!c.commands.empty()) {
         root.write("commands.txt", c.commands);
         args.push_back("--commands");
@@ -169,9 +175,9 @@ TEST(ScreenshotFiles, RelativeNamesAndMissingCommands)
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(decode_image_file(root.path() + "/shot.png").picture);
 
-    RunResult missing = run_narvel({"--gui", "--savedir", "saves", "--commands", "nothing.txt", "--screenshot",
-                                    "other.png", "game"},
-                                   "", root.path(), {"SDL_AUDIODRIVER=dummy"});
+    RunResult missing =
+        run_narvel({"--gui", "--savedir", "saves", "--commands", "nothing.txt", "--screenshot", "other.png", "game"},
+                   "", root.path(), {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(missing.exit_code, 2);
     EXPECT_NE(missing.err.find("nothing.txt"), std::string::npos) << missing.err;
     EXPECT_FALSE(std::ifstream(root.path() + "/other.png"));

@@ -22,8 +22,8 @@ void write_wav(const std::string& file, double seconds)
         data.push_back(static_cast<char>((i / 25) % 2 ? 200 : 56));
     auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    std::string wav = "RIFF" + le32(36 + n) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(22050) + le32(22050)
-        + le16(1) + le16(8) + "data" + le32(n) + data;
+    std::string wav = "RIFF" + le32(36 + n) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(22050) + le32(22050) +
+                      le16(1) + le16(8) + "data" + le32(n) + data;
     std::ofstream(file, std::ios::binary) << wav;
 }
 

@@ -16,10 +16,7 @@ namespace narvel::test {
 
 namespace fs = std::filesystem;
 
-std::string source_dir()
-{
-    return fs::path(real_vorn_dir()).parent_path().string();
-}
+std::string source_dir() { return fs::path(real_vorn_dir()).parent_path().string(); }
 
 bool windows_available()
 {
@@ -44,8 +41,8 @@ WindowGame::WindowGame(const Files& files, const std::string& copy)
     if (chdir(game_dir().c_str()) != 0)
         throw std::runtime_error("cannot enter " + game_dir());
     bool vorn3 = fs::exists(game_dir() + "/main3.lua");
-    game_ = std::make_unique<Game>(host_, vorn3 ? Generation::vorn3 : Generation::vorn2,
-                                   vorn3 ? "main3.lua" : "main.lua");
+    game_ =
+        std::make_unique<Game>(host_, vorn3 ? Generation::vorn3 : Generation::vorn2, vorn3 ? "main3.lua" : "main.lua");
     options_.gui = true;
     options_.game_dir = game_dir();
     ctx_ = std::make_unique<FrontendContext>(FrontendContext{*game_, options_});
@@ -135,10 +132,7 @@ void WindowGame::key(const std::string& name)
     settle();
 }
 
-std::string WindowGame::scene_text()
-{
-    return markup::plain_text(markup::parse(player_->content().text));
-}
+std::string WindowGame::scene_text() { return markup::plain_text(markup::parse(player_->content().text)); }
 
 PixelBuffer fixture_picture(int width, int height)
 {
@@ -146,9 +140,9 @@ PixelBuffer fixture_picture(int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             bool frame = x < 3 || y < 3 || x >= width - 3 || y >= height - 3;
-            Rgba c = frame ? Rgba{20, 20, 60, 255}
-                           : Rgba{static_cast<uint8_t>(x * 255 / width), static_cast<uint8_t>(y * 255 / height),
-                                  160, 255};
+            Rgba c =
+                frame ? Rgba{20, 20, 60, 255}
+                      : Rgba{static_cast<uint8_t>(x * 255 / width), static_cast<uint8_t>(y * 255 / height), 160, 255};
             p.set(x, y, c);
         }
     return p;
@@ -170,15 +164,15 @@ void write_png_file(const std::string& file, const PixelBuffer& picture)
     }
     DecodedImage golden = decode_image_file(file);
     if (!golden.picture)
-        return ::testing::AssertionFailure() << "no golden picture " << name << ".png (" << golden.error
-                                             << "); NARVEL_UPDATE_GOLDEN=1 writes it";
+        return ::testing::AssertionFailure()
+               << "no golden picture " << name << ".png (" << golden.error << "); NARVEL_UPDATE_GOLDEN=1 writes it";
     const PixelBuffer& want = *golden.picture;
     std::string made = (fs::temp_directory_path() / ("narvel-window-" + name + ".png")).string();
     if (want.width() != got.width() || want.height() != got.height()) {
         write_png_file(made, got);
-        return ::testing::AssertionFailure() << name << ": " << got.width() << "x" << got.height() << " made, "
-                                             << want.width() << "x" << want.height() << " expected; the picture made is "
-                                             << made;
+        return ::testing::AssertionFailure()
+               << name << ": " << got.width() << "x" << got.height() << " made, " << want.width() << "x"
+               << want.height() << " expected; the picture made is " << made;
     }
     // The edges of letters may come out a little otherwise with another
     // FreeType: a few pixels in ten thousand may differ by more.
