@@ -15,7 +15,7 @@ local variables = {}    -- names declared with `global`: the ones that are saved
 
 -- The runtime's own files are not held to the guard: they probe optional
 -- globals (a game's `init`, `start`) and define their own. Only game code is.
-local RUNTIME_DIR = (getinfo(1, "S").source:match("^@(.*)[/\\]vorn3[/\\][^/\\]*$"))
+local from_runtime = std.is_runtime_source
 
 local function started()
 	return std.game ~= nil and std.game ~= false
@@ -24,10 +24,6 @@ end
 local function source_of(level)
 	local info = getinfo(level + 1, "S")
 	return info and info.source or "=?"
-end
-
-local function from_runtime(src)
-	return RUNTIME_DIR ~= nil and src:sub(1, #RUNTIME_DIR + 2) == "@" .. RUNTIME_DIR .. "/"
 end
 
 local function register_function(name, value)

@@ -37,17 +37,17 @@ local getinfo = debug.getinfo
 local here = getinfo(1, "S").source
 local runtime_dir = here:match("^@(.*)[/\\]core[/\\][^/\\]*$")
 
+-- The runtime's own files are the ones below the folder this file is in;
+-- the host's boot script, whose chunk name begins "=boot/", is runtime code
+-- too. Nothing here names the folders: the runtime may be installed anywhere.
 local function is_runtime_source(src)
 	if type(src) ~= "string" or src:sub(1, 1) ~= "@" then
-		-- The host's boot script is runtime code too.
 		return src == "=(tail call)" or (type(src) == "string" and src:sub(1, 6) == "=boot/")
 	end
 	src = src:sub(2)
-	if runtime_dir and src:sub(1, #runtime_dir + 1) == runtime_dir .. "/" then
-		return true
-	end
-	return src:find("vorn[/\\]vorn3[/\\]") ~= nil or src:find("host[/\\]boot[/\\]") ~= nil
+	return runtime_dir ~= nil and src:sub(1, #runtime_dir + 1) == runtime_dir .. "/"
 end
+std.is_runtime_source = is_runtime_source
 
 local function is_game_frame(info)
 	return info.what ~= "C" and info.what ~= "tail" and not is_runtime_source(info.source)
