@@ -16,11 +16,8 @@ local compile = rawget(_G, 'narvel_compile') or rawget(_G, 'loadstring') or load
 -- taken before game code could replace them: they tell a save from what is none
 local byte, find, sub = string.byte, string.find, string.sub
 
-local RESERVED = {}
-for w in ([[and break do else elseif end false for function goto if in
-	local nil not or repeat return then true until while]]):gmatch("%a+") do
-	RESERVED[w] = true
-end
+-- The identifier rule (reserved words included) is the dump's, from the object part.
+local is_identifier = std.is_identifier
 
 local ESCAPES = { ['"'] = '\\"', ['\\'] = '\\\\', ['\n'] = '\\n', ['\r'] = '\\r', ['\t'] = '\\t' }
 
@@ -49,7 +46,7 @@ function std.varname(k, ...)
 	if type(k) == 'number' then
 		return "[" .. integer_text(k) .. "]"
 	end
-	if type(k) == 'string' and k:find("^[%a_][%w_]*$") and not RESERVED[k] then
+	if is_identifier(k) then
 		return "." .. k
 	end
 	return "[" .. quote(tostring(k)) .. "]"
@@ -59,7 +56,7 @@ end
 -- reaches it only through _G) is written as _G["..."], so its line loads.
 function std.global_expr(name, ...)
 	if name == std then name = ... end
-	if type(name) == 'string' and name:find("^[%a_][%w_]*$") and not RESERVED[name] then
+	if is_identifier(name) then
 		return name
 	end
 	return "_G" .. std.varname(name)
