@@ -49,6 +49,9 @@ def test_ctrl_c_twice_at_the_prompt_leaves():
     with TmuxPlayer(NARVEL, ROUGH) as t:
         t.wait_for(r"wheel\[2\]")
         t.key("C-c")
+        # The second once the first was seen: sent at once, it may reach the
+        # terminal while the line editor redraws, on a busy machine.
+        t.wait_for(r"\(Ctrl-C again")
         t.key("C-c")
         t.wait_for(r"\[narvel exited 0\]")
 
