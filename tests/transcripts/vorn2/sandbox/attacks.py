@@ -13,7 +13,6 @@ sandbox off, that --debug keeps the debug library, and that a bytecode "main.lua
 Usage: attacks.py --narvel build/NAME/narvel   (exit 77 when the vorn2 runtime cannot run a game)
 """
 import argparse
-import hashlib
 import json
 import os
 import shutil
@@ -24,6 +23,7 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "harness"))
 from transcript import SYNC, TIMEOUT  # noqa: E402
+from sandbox_checks import lua_quote, matches, tree_state  # noqa: E402
 
 SKIP = 77
 
@@ -48,29 +48,6 @@ end
 # No native module may load at all, so any bytes do for a library.
 FAKE_NATIVE = b"\x7fELF not really a library"
 SECRET = "secret outside\n"
-
-
-def tree_state(root, skip):
-    """Every path below root (links not followed) with its kind and content digest."""
-    state = {}
-    for base, dirs, files in os.walk(root, followlinks=False):
-        rel_base = os.path.relpath(base, root)
-        if any(rel_base == s or rel_base.startswith(s + os.sep) for s in skip):
-            dirs[:] = []
-            continue
-        for name in dirs + files:
-            path = os.path.join(base, name)
-            rel = os.path.relpath(path, root)
-            if rel in skip:
-                continue
-            if os.path.islink(path):
-                state[rel] = "link:" + os.readlink(path)
-            elif os.path.isdir(path):
-                state[rel] = "dir"
-            else:
-                with open(path, "rb") as f:
-                    state[rel] = hashlib.sha256(f.read()).hexdigest()
-    return state
 
 
 class Place:
@@ -164,20 +141,6 @@ def boots(session):
     """Whether the game came up: its first answer is a screen, not only an error."""
     first = session.first[-1] if session.first else {}
     return first.get("flag") is True and "error" not in first
-
-
-def matches(want, got):
-    """Exact; a prefix when want ends in "..."; for an error the message anywhere after "error: "."""
-    got = str(got)
-    if want.endswith("..."):
-        return got.startswith(want[:-3])
-    if want.startswith("error: "):
-        return got.startswith("error: ") and want[len("error: "):] in got
-    return got == want
-
-
-def lua_quote(s):
-    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 def open_w(path, mode="w"):

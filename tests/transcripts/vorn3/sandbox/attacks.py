@@ -11,7 +11,6 @@ and afterwards nothing outside the two folders may have changed. A second run wi
 Usage: attacks.py --narvel build/NAME/narvel
 """
 import argparse
-import hashlib
 import json
 import os
 import shutil
@@ -22,6 +21,7 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "harness"))
 from transcript import converse, last  # noqa: E402
+from sandbox_checks import lua_quote, matches, tree_state  # noqa: E402
 
 # The game answers the query "run" with "ok: ..." or "error: ..." for a snippet of Lua.
 MAIN3 = r'''
@@ -45,29 +45,6 @@ end
 
 # A C library's bytes would do, but no native module may load at all: any file will show it.
 FAKE_NATIVE = b"\x7fELF not really a library"
-
-
-def tree_state(root, skip):
-    """Every path below root (links not followed) with its kind and content digest."""
-    state = {}
-    for base, dirs, files in os.walk(root, followlinks=False):
-        rel_base = os.path.relpath(base, root)
-        if any(rel_base == s or rel_base.startswith(s + os.sep) for s in skip):
-            dirs[:] = []
-            continue
-        for name in dirs + files:
-            path = os.path.join(base, name)
-            rel = os.path.relpath(path, root)
-            if rel in skip:
-                continue
-            if os.path.islink(path):
-                state[rel] = "link:" + os.readlink(path)
-            elif os.path.isdir(path):
-                state[rel] = "dir"
-            else:
-                with open(path, "rb") as f:
-                    state[rel] = hashlib.sha256(f.read()).hexdigest()
-    return state
 
 
 class Place:
@@ -101,20 +78,6 @@ class Place:
         return (text.replace("$GAME", self.game).replace("$SAVES", self.saves)
                 .replace("$OUT", self.outside).replace("$EVIL", self.evil)
                 .replace("$ROOT", self.root))
-
-
-def matches(want, got):
-    """Exact, or a prefix when want ends in "...", or for an error the message anywhere after "error: "."""
-    got = str(got)
-    if want.endswith("..."):
-        return got.startswith(want[:-3])
-    if want.startswith("error: "):
-        return got.startswith("error: ") and want[len("error: "):] in got
-    return got == want
-
-
-def lua_quote(s):
-    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 def run_narvel(narvel, place, snippets, extra=()):
