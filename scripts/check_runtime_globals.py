@@ -24,6 +24,7 @@ CHECKED = [
     "vorn/vorn3/*.lua",
     "vorn/vorn3/core/*.lua",
     "vorn/vorn3/ext/*.lua",
+    "vorn/vorn3/ext/gui/*.lua",
     "vorn/vorn3/dbg/*.lua",
     "vorn/vorn2/vorn.lua",
     "vorn/vorn2/core/*.lua",
