@@ -10,12 +10,9 @@
 --   std.new(fn, ...), std.delete(o)           dynamic objects
 --   std.for_each_obj(fn, ...), std.for_all(fn, ...)
 --   std.clone(t), std.dump(t, strict, nested), std.sort(t, fn)
---   std.number_text(n): a number as dump and saves write it (exact, reads back)
---   std.saved_number_text(n): the same, with the forms a save chunk needs
 --   std.rebuild_registry()     keep only system objects (for `done`); returns the names dropped
---   std.is_reserved(s)         true for the language's reserved words
---   std.is_identifier(s)       a name usable as `t.name` in saves
 --   std.__resolve(o)           like ref, but never raises: the object or nothing
+-- The dump writes names, strings and numbers as core/quoting.lua does.
 -- Object layout: __ro declared values, __var set of variable names, __list lists holding it;
 -- variables and raw fields are the object's own fields.
 local std = vorn
@@ -986,36 +983,9 @@ set("clone", function(t)
 	return clone(t)
 end)
 
-local RESERVED = {}
-for w in ([[and break do else elseif end false for function goto if in local nil not or
-	repeat return then true until while]]):gmatch("%a+") do
-	RESERVED[w] = true
-end
-
-local function is_identifier(s)
-	return type(s) == "string" and s:find("^[%a_][%w_]*$") ~= nil and not RESERVED[s]
-end
-set("is_reserved", function(s)
-	return RESERVED[s] == true
-end)
-std.is_identifier = is_identifier
-
--- 5.1's "%q" leaves most control characters raw; they are written as the
--- later versions write them, with three digits when a digit follows.
-local function escape_control(c, digit)
-	if digit ~= "" then
-		return string.format("\\%03d", c:byte()) .. digit
-	end
-	return "\\" .. c:byte()
-end
-
-local function quote(s)
-	s = string.format("%q", s):gsub("\\\n", "\\n")
-	if s:find("%c") then
-		s = s:gsub("(%c)(%d?)", escape_control)
-	end
-	return s
-end
+-- the dump's names and strings (core/quoting.lua)
+local is_identifier = std.is_identifier
+local quote = std.quote
 
 local function is_dumped_object(v)
 	return is_obj(v) and rawget(v, "nam") ~= "*class*"
@@ -1068,33 +1038,6 @@ local function dump_table(t, strict, seen)
 		end
 	end
 	return "{ " .. table.concat(entries, ", ") .. " }"
-end
-
--- tostring keeps only 14 digits on LuaJIT and 5.1, and writes infinities as
--- names that a save could not read back.
-function std.number_text(n)
-	if n ~= n then return "0/0" end
-	if n == math.huge then return "1/0" end
-	if n == -math.huge then return "-1/0" end
-	local s = tostring(n)
-	if tonumber(s) == n then return s end
-	s = string.format("%.17g", n)
-	if math.type and math.type(n) == 'float' and s:find("^-?%d+$") then
-		s = s .. ".0" -- stays a float on 5.4
-	end
-	return s
-end
-
--- A save needs two numbers as expressions: 5.1 keeps one constant for 0 and
--- -0 in a chunk, so a "-0" would turn the save's later zeros negative (or
--- itself positive), and 5.4 reads -9223372036854775808 as a float. Link
--- arguments keep the numerals, which the command parser reads.
-function std.saved_number_text(n)
-	if n == 0 and 1 / n < 0 then return "-1/(1/0)" end
-	if math.type and math.type(n) == 'integer' and n == math.mininteger then
-		return "-9223372036854775807-1"
-	end
-	return std.number_text(n)
 end
 
 dump_value = function(v, strict, nested, seen)

@@ -16,21 +16,10 @@ local compile = rawget(_G, 'narvel_compile') or rawget(_G, 'loadstring') or load
 -- taken before game code could replace them: they tell a save from what is none
 local byte, find, sub = string.byte, string.find, string.sub
 
--- The identifier rule (reserved words included) is the dump's, from the object part.
+-- The identifier rule (reserved words included) is the dump's; strings are
+-- written on one line, the same text on every Lua (core/quoting.lua).
 local is_identifier = std.is_identifier
-
-local ESCAPES = { ['"'] = '\\"', ['\\'] = '\\\\', ['\n'] = '\\n', ['\r'] = '\\r', ['\t'] = '\\t' }
-
--- Our own quoting instead of "%q": each Lua version writes control characters
--- differently ("%q" even writes a newline as a backslash and a real newline);
--- this gives one-line values and the same file on every version.
-local function escape_char(c)
-	return ESCAPES[c] or string.format("\\%03d", c:byte())
-end
-
-local function quote(s)
-	return '"' .. (s:gsub('[%c"\\]', escape_char)) .. '"'
-end
+local quote = std.quote_line
 
 local number_text = std.saved_number_text
 
