@@ -156,7 +156,10 @@ def cpu_ns(program):
 def timed(program, commands, count):
     """Microseconds per command of `count` commands sent at once (the program
     reads the next while the driver reads the answers), so that the wake-ups
-    of two processes taking turns do not weigh on every command."""
+    of two processes taking turns do not weigh on every command. The count is
+    rounded up to whole turns of the commands, so that a walk ends in the room
+    where it began and the next kind finds its things there."""
+    count += -count % len(commands)
     texts = [commands[i % len(commands)] for i in range(count)]
     c0 = cpu_ns(program)
     t0 = time.perf_counter_ns()

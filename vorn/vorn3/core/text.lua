@@ -136,17 +136,27 @@ local function reference_of(o)
 	return std.tostr(nam)
 end
 
+-- What the running binding puts into groups. One callback serves every
+-- binding, so that binding a description makes no function; a binding inside
+-- another (a game's `tostr` that binds) keeps the outer state and gives it back.
+local bind_ref, bind_delim, bind_found = nil, nil, false
+
+local function bind_group(g)
+	bind_found = true
+	local inner = g:sub(2, -2)
+	if find_unescaped(top_level(inner), bind_delim) then return g end
+	return '{' .. bind_ref .. bind_delim .. inner .. '}'
+end
+
 function std.obj.__xref(s, str, force)
 	if type(str) ~= 'string' then return end
 	local ref = std.esc(reference_of(s))
 	local delim = std.delim
-	local found = false
-	local r = for_each_xref_outer(str, function(g)
-		found = true
-		local inner = g:sub(2, -2)
-		if find_unescaped(top_level(inner), delim) then return g end
-		return '{' .. ref .. delim .. inner .. '}'
-	end)
+	local outer_ref, outer_delim, outer_found = bind_ref, bind_delim, bind_found
+	bind_ref, bind_delim, bind_found = ref, delim, false
+	local r = for_each_xref_outer(str, bind_group)
+	local found = bind_found
+	bind_ref, bind_delim, bind_found = outer_ref, outer_delim, outer_found
 	if not found and force then
 		r = '{' .. ref .. delim .. str .. '}'
 	end
@@ -164,17 +174,26 @@ local function system_ref(ref)
 	return std.ref(name), words
 end
 
+-- The arguments of a link that has none; never written to (a substitution
+-- adds its text to a copy).
+local NO_ARGS = {}
+
+local AT, HASH = 64, 35
+
 local function object_of(ref)
-	if ref:sub(1, 1) == '@' or ref:find('$', 1, true) then
+	local c = ref:byte(1)
+	if c == AT or ref:find('$', 1, true) then
 		return system_ref(ref)
 	end
-	local num = ref:match('^# ([%-%d]+)$')
-	if num and tonumber(num) then return std.ref(tonumber(num)), {} end
-	if std.is_tag(ref) then
-		local room = std.here()
-		return room and (room:lookup(ref)), {}
+	if c == HASH then
+		local num = ref:match('^# ([%-%d]+)$')
+		if num and tonumber(num) then return std.ref(tonumber(num)), NO_ARGS end
+		if std.is_tag(ref) then
+			local room = std.here()
+			return room and (room:lookup(ref)), NO_ARGS
+		end
 	end
-	return std.ref(ref), {}
+	return std.ref(ref), NO_ARGS
 end
 
 -- The object and field whose text holds a reference, for the error about
@@ -215,6 +234,7 @@ local function resolve_link(ref, text, pass)
 	end
 	local n = #a
 	if std.is_system(o) and std.tostr(o.nam):sub(1, 1) == '$' then
+		if a == NO_ARGS then a = {} end
 		a[n + 1] = text
 		pass.subst = true
 		local r, v = std.method(o, 'act', std.unpack(a, 1, n + 1))
@@ -237,42 +257,64 @@ end
 -- "^" a newline, "\^" a plain "^". No line starts or ends with blanks: an
 -- object without a description leaves the separator it was given behind its
 -- neighbour, often at the end of a paragraph or of the screen.
+local CARETS = { ['^'] = '\n', ['\\^'] = '^' }
+
 local function layout(s)
 	s = s:gsub('[ \t\n]+', std.space_delim)
-	s = s:gsub('\\?%^', function(m)
-		if m == '^' then return '\n' end
-		return '^'
-	end)
+	s = s:gsub('\\?%^', CARETS)
 	s = s:gsub('[ \t]*\n[ \t]*', '\n')
 	return (s:gsub('[ \t]+$', ''))
 end
 
 -- Hides the reference of every innermost group behind its number in refs.
+-- One callback serves every call; the state is the running call's.
+local hiding_refs, hiding_delim
+
+local function hide_group(g)
+	local refs, delim = hiding_refs, hiding_delim
+	local content = g:sub(2, -2)
+	if content:sub(1, #delim) == delim then return g end
+	local k = find_unescaped(content, delim)
+	local ref, rest = content, ''
+	if k then
+		ref, rest = content:sub(1, k - 1), content:sub(k + #delim)
+	end
+	refs[#refs + 1] = ref
+	return '{' .. #refs .. delim .. rest .. '}'
+end
+
 local function hide_refs(s, refs)
-	local delim = std.delim
-	return for_each_xref(s, function(g)
-		local content = g:sub(2, -2)
-		if content:sub(1, #delim) == delim then return g end
-		local k = find_unescaped(content, delim)
-		local ref, rest = content, ''
-		if k then
-			ref, rest = content:sub(1, k - 1), content:sub(k + #delim)
-		end
-		refs[#refs + 1] = ref
-		return '{' .. #refs .. delim .. rest .. '}'
-	end)
+	local outer_refs, outer_delim = hiding_refs, hiding_delim
+	hiding_refs, hiding_delim = refs, std.delim
+	local r = for_each_xref(s, hide_group)
+	hiding_refs, hiding_delim = outer_refs, outer_delim
+	return r
+end
+
+-- The state of the running resolution, read by one callback shared by every
+-- pass. A link runs game code, which may format texts of its own (and even
+-- catch an error of one), so each group takes the state into locals first and
+-- puts it back once its link is resolved.
+local resolving_refs, resolving_pass, resolving_delim
+
+local function resolve_group(g)
+	local refs, pass, delim = resolving_refs, resolving_pass, resolving_delim
+	local num, rest = g:match('^{(%d+)(.*)}$')
+	if not num or rest:sub(1, #delim) ~= delim then return end
+	local ref = refs[tonumber(num)]
+	if not ref then return end
+	local text = std.unesc(rest:sub(#delim + 1), delim)
+	local r = resolve_link(std.unesc(ref, delim), text, pass)
+	resolving_refs, resolving_pass, resolving_delim = refs, pass, delim
+	return r
 end
 
 local function resolve_refs(s, refs, pass)
-	local delim = std.delim
-	return for_each_xref(s, function(g)
-		local num, rest = g:match('^{(%d+)(.*)}$')
-		if not num or rest:sub(1, #delim) ~= delim then return end
-		local ref = refs[tonumber(num)]
-		if not ref then return end
-		local text = std.unesc(rest:sub(#delim + 1), delim)
-		return resolve_link(std.unesc(ref, delim), text, pass)
-	end)
+	local outer_refs, outer_pass, outer_delim = resolving_refs, resolving_pass, resolving_delim
+	resolving_refs, resolving_pass, resolving_delim = refs, pass, std.delim
+	local r = for_each_xref(s, resolve_group)
+	resolving_refs, resolving_pass, resolving_delim = outer_refs, outer_pass, outer_delim
+	return r
 end
 
 ------------------------------------------------------------------------
@@ -333,6 +375,18 @@ end
 -- this many passes the text is left as it stands.
 local MAX_PASSES = 64
 
+-- The pattern of an escaped delimiter, made once per delimiter.
+local escaped_delim_patterns = {}
+
+local function escaped_delim_pattern(delim)
+	local p = escaped_delim_patterns[delim]
+	if not p then
+		p = '\\' .. delim:gsub('%p', '%%%0')
+		escaped_delim_patterns[delim] = p
+	end
+	return p
+end
+
 local function fmt(str, filter, state)
 	if type(str) ~= 'string' then return end
 	str = layout(str)
@@ -350,8 +404,8 @@ local function fmt(str, filter, state)
 	until not pass.subst or passes >= MAX_PASSES
 	str = str:gsub('\\([{}])', '%1')
 	if state then
-		local d = std.delim:gsub('%p', '%%%0')
-		str = str:gsub('\\' .. d, std.delim)
+		local delim = std.delim
+		str = str:gsub(escaped_delim_pattern(delim), delim)
 	end
 	return str
 end
