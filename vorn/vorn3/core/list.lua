@@ -12,6 +12,17 @@ local std = vorn
 local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 local err = std.err
 
+-- The field that marks each kind, made once per kind.
+local kind_fields = setmetatable({}, {
+	__index = function(t, kind)
+		local field = "__" .. kind .. "_type"
+		if type(kind) == "string" then
+			t[kind] = field
+		end
+		return field
+	end,
+})
+
 local function is_obj(v, kind)
 	if type(v) ~= "table" then
 		return false
@@ -19,7 +30,7 @@ local function is_obj(v, kind)
 	if kind == nil then
 		return v.__obj_type
 	end
-	return v["__" .. kind .. "_type"]
+	return v[kind_fields[kind]]
 end
 
 local resolve = std.__resolve

@@ -24,6 +24,17 @@ local function set(name, f)
 	std[name] = both(f)
 end
 
+-- The field that marks each kind, made once per kind.
+local kind_fields = setmetatable({}, {
+	__index = function(t, kind)
+		local field = "__" .. kind .. "_type"
+		if type(kind) == "string" then
+			t[kind] = field
+		end
+		return field
+	end,
+})
+
 local function is_obj(v, kind)
 	if type(v) ~= "table" then
 		return false
@@ -31,7 +42,7 @@ local function is_obj(v, kind)
 	if kind == nil then
 		return v.__obj_type
 	end
-	return v["__" .. kind .. "_type"]
+	return v[kind_fields[kind]]
 end
 set("is_obj", is_obj)
 
@@ -191,9 +202,15 @@ local function make_variable(o, k, v)
 	rawset(o, k, v)
 end
 
+-- An object's own `__ro` is read as a plain field: the index runs only for
+-- fields the object lacks, so `o.__ro` is a raw hit on every object, and a
+-- table without one asks here for "__ro" once, which the class answers.
 local function object_index(cls)
 	return function(o, k)
-		local ro = rawget(o, "__ro")
+		if k == "__ro" then
+			return cls[k]
+		end
+		local ro = o.__ro
 		if ro then
 			local v = ro[k]
 			if v ~= nil then
