@@ -17,21 +17,10 @@ local type, tostring, select, pairs = type, tostring, select, pairs
 local concat = table.concat
 local kit = vorn.dialog_kit
 local join, members = kit.join, kit.members
+local is_dialog, is_phrase, disabled = kit.is_dialog, kit.is_phrase, kit.disabled
 
 local function call(...)
 	return vorn.call(...)
-end
-
-local function is_dialog(v)
-	return type(v) == "table" and v.dialog_type ~= nil and v.dialog_type ~= false
-end
-
-local function is_phrase(v)
-	return type(v) == "table" and v.phrase_type ~= nil and v.phrase_type ~= false
-end
-
-local function disabled(v)
-	return type(v) == "table" and (v._disabled == true or v._disabled == -1)
 end
 
 -- The kinds of phrase: only a valid one is listed and chosen; a delimiter
@@ -580,25 +569,9 @@ function dlg(t)
 end
 
 ------------------------------------------------------------------------
--- the global forms of the moves (the others are the core's)
+-- the global forms of the moves made anew (the others are the core's)
 
-local function current()
-	local r = vorn.here()
-	if is_dialog(r) then
-		return r
-	end
-end
-
-local function global_form(name, otherwise)
-	_G[name] = function(...)
-		local d = current()
-		if d and type(d[name]) == "function" then
-			return d[name](d, ...)
-		end
-		return otherwise
-	end
-end
-
+local global_form = kit.global_form
 global_form("pstart")
 global_form("pret")
 global_form("pjump", false)

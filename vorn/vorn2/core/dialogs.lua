@@ -16,6 +16,11 @@
 --                      walk, or nil when the player stays
 --     .join(sep, ...)  the texts among the values, joined; nil when none
 --     .literal(v)      a value as the saved games write it ("nil" for none)
+--     .is_dialog(v), .is_phrase(v), .disabled(v)  the kind tests, taken before
+--                      a game could replace the global ones
+--     .global_form(name, otherwise)  makes the global `name` that runs the
+--                      current room's operation `name` when that room is a
+--                      dialog, answering `otherwise` when it is not
 --   vorn.dialog_ops, vorn.phrase_ops   the core's operations, set on each made
 --                      dialog (when absent) and phrase (always)
 --   vorn.phr, phrase, phr, _phr, dlg    the constructors
@@ -46,6 +51,7 @@ end
 
 local kit = {}
 vorn.dialog_kit = kit
+kit.is_dialog, kit.is_phrase, kit.disabled = is_dialog, is_phrase, disabled
 
 function kit.join(sep, ...)
 	local out
@@ -478,6 +484,7 @@ local function global_form(name, otherwise)
 		return otherwise
 	end
 end
+kit.global_form = global_form
 
 for _, name in ipairs { "pon", "poff", "prem", "pseen", "punseen", "pstart", "pret" } do
 	global_form(name)
