@@ -244,11 +244,23 @@ local function error_text(e)
 end
 
 -- The query that `ask_current` runs: one function made once, not a closure
--- per query and command (xpcall of Lua 5.1 passes no arguments).
+-- per query and command (xpcall of Lua 5.1 passes no arguments). It answers
+-- what `driver.query` would, packed once.
 local current_query
 
 local function ask_current()
-	return pack(driver.query(current_query))
+	local narvel = global("narvel")
+	if type(narvel) ~= "table" then
+		return pack()
+	end
+	local member = narvel[current_query]
+	if member == nil then
+		return pack()
+	end
+	if type(member) ~= "function" then
+		return pack(member)
+	end
+	return pack(member(narvel))
 end
 
 -- Every after-command query: a list of { name = ..., n = ..., values... },

@@ -568,11 +568,8 @@ local function run_handler(o, f, ...)
 	return judge(ctx, a, b)
 end
 
-local function method(o, name, ...)
-	if type(o) ~= "table" then
-		err("Call on non table object:" .. tostring(name), 2)
-		return
-	end
+-- The method of a table, with its type already checked.
+local function table_method(o, name, ...)
 	local v = o[name]
 	local t = type(v)
 	if v == nil then
@@ -583,6 +580,14 @@ local function method(o, name, ...)
 		return run_handler(o, v, ...)
 	end
 	err_in(o, name, "Method not string nor function:" .. tostring(name))
+end
+
+local function method(o, name, ...)
+	if type(o) ~= "table" then
+		err("Call on non table object:" .. tostring(name), 2)
+		return
+	end
+	return table_method(o, name, ...)
 end
 set("method", method)
 
@@ -615,7 +620,7 @@ set("call", function(o, name, ...)
 		err("Call on non table object: " .. tostring(name), 2)
 		return
 	end
-	local txt, verdict, given = method(o, name, ...)
+	local txt, verdict, given = table_method(o, name, ...)
 	if std.strip_call and type(txt) == "string" then
 		txt = strip_handler_text(txt)
 	elseif txt == false then

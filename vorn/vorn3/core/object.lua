@@ -17,6 +17,7 @@
 -- variables and raw fields are the object's own fields.
 local std = vorn
 local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
+local getmetatable = getmetatable
 local err = std.err
 local both = std.both
 
@@ -214,7 +215,8 @@ local function object_index(cls)
 		if ro then
 			local v = ro[k]
 			if v ~= nil then
-				if type(v) == "table" and std.game and is_plain_table(v) then
+				-- is_plain_table, written out: this runs for most reads
+				if type(v) == "table" and std.game and (getmetatable(v) == nil or v.__dirty == nil) then
 					make_variable(o, k, v)
 				end
 				return v

@@ -11,6 +11,7 @@
 -- core/commands.lua; the frame dispatches on that table.
 local std = vorn
 local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
+local next, setmetatable = next, setmetatable
 
 local function iface()
 	return std.ref '@iface'
@@ -19,7 +20,8 @@ end
 -- Handlers under way, per object; kept out of the objects so nothing of it
 -- is saved, and dropped at every command so an error inside a handler
 -- cannot leave a guard stuck.
-local under_way = setmetatable({}, { __mode = 'k' })
+local WEAK_KEYS = { __mode = 'k' }
+local under_way = setmetatable({}, WEAK_KEYS)
 
 local function guard(o, what)
 	local g = under_way[o]
@@ -556,7 +558,7 @@ function std.world.cmd(s, words)
 		std.err("Wrong player object.", 2)
 		return
 	end
-	under_way = setmetatable({}, { __mode = 'k' })
+	if next(under_way) ~= nil then under_way = setmetatable({}, WEAK_KEYS) end
 	local before = snapshot(s, pl)
 	pl:moved(false)
 	pl:need_scene(false)

@@ -145,8 +145,7 @@ local function is_menu(o)
 	return std.is_obj(o, 'menu') and true or false
 end
 
-local function link_word(o)
-	local word = running_word()
+local function link_word(o, word)
 	if word == 'way' then return 'go' end
 	if is_menu(o) or std.is_system(o) then return 'act' end
 	if word == 'inv' then return 'use' end
@@ -176,8 +175,8 @@ local function escape_bare_bar(bs)
 	if bs == '' then return '\\|' end
 end
 
-local function panel_safe(str)
-	if not PANELS[running_word()] then return str end
+local function panel_safe(str, word)
+	if not PANELS[word] then return str end
 	if not str:find('|', 1, true) then return str end
 	return (str:gsub('(\\?)|', escape_bare_bar))
 end
@@ -189,8 +188,10 @@ local function xref(_, str, o, ...)
 	if not std.is_obj(o) or std.is_obj(o, 'stat') or o:disabled() then
 		return str
 	end
-	local key = std.deref_str(o) .. link_arguments(...)
-	return '<a:' .. link_word(o) .. ' ' .. link_number(key) .. '>' .. panel_safe(str) .. '</a>'
+	local key = std.deref_str(o)
+	if select('#', ...) > 0 then key = key .. link_arguments(...) end
+	local word = running_word()
+	return '<a:' .. link_word(o, word) .. ' ' .. link_number(key) .. '>' .. panel_safe(str, word) .. '</a>'
 end
 
 ------------------------------------------------------------------------
