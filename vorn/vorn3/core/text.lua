@@ -245,7 +245,12 @@ local function resolve_link(ref, text, pass)
 	if text == '' then
 		std.warn("A link to " .. std.tostr(o.nam) .. " has no text, so the player cannot see it: {" .. ref .. "}")
 	end
-	local r = std.ref('@iface'):xref(text, o, std.unpack(a, 1, n))
+	local r
+	if n == 0 then
+		r = std.ref('@iface'):xref(text, o)
+	else
+		r = std.ref('@iface'):xref(text, o, std.unpack(a, 1, n))
+	end
 	if r == nil then return '' end
 	return std.tostr(r)
 end

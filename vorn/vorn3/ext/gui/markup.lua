@@ -141,13 +141,9 @@ local function running_word()
 	return type(std.cmd) == 'table' and std.cmd[1] or nil
 end
 
-local function is_menu(o)
-	return std.is_obj(o, 'menu') and true or false
-end
-
 local function link_word(o, word)
 	if word == 'way' then return 'go' end
-	if is_menu(o) or std.is_system(o) then return 'act' end
+	if std.is_obj(o, 'menu') or std.is_system(o) then return 'act' end
 	if word == 'inv' then return 'use' end
 	return 'obj/act'
 end
@@ -220,10 +216,11 @@ local TRANSLATED = { act = true, go = true, use = true }
 
 local function translate(inp)
 	if type(inp) ~= 'string' then return inp end
+	-- the panels' commands and most others pass unchanged, unsplit
+	if not TRANSLATED[inp:match('[^ ]+')] then return inp end
 	local words = {}
 	for w in inp:gmatch('[^ ]+') do words[#words + 1] = w end
 	local word = words[1]
-	if not TRANSLATED[word] then return inp end
 	local n = #words
 	if n < 2 then return word end
 	local arg
