@@ -13,8 +13,11 @@
 --   std.rebuild_registry()     keep only system objects (for `done`); returns the names dropped
 --   std.__resolve(o)           like ref, but never raises: the object or nothing
 -- The dump writes names, strings and numbers as core/quoting.lua does.
--- Object layout: __ro declared values, __var set of variable names, __list lists holding it;
--- variables and raw fields are the object's own fields.
+-- Object layout: __ro declared values (the declaration table itself), __var set of variable
+-- names, __list lists holding it; variables and raw fields are the object's own fields.
+-- __var and __list are made on the first write; until then the class answers an empty
+-- table (std.obj.__var, std.obj.__list) for a plain read, and rawget gives nil. An object
+-- declared without contents gets its `obj` list on the first read of `obj`.
 local std = vorn
 local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 local getmetatable = getmetatable
@@ -192,15 +195,38 @@ local function is_plain_table(v)
 	return v.__dirty == nil
 end
 
+-- Objects that dropped their contents (`obj` set to nothing): the lazy
+-- contents must not come back for them.
+local no_contents = setmetatable({}, { __mode = "k" })
+
 local function make_variable(o, k, v)
 	local ro = rawget(o, "__ro")
 	local var = rawget(o, "__var")
+	if not var then
+		var = {}
+		rawset(o, "__var", var)
+	end
 	var[k] = true
 	ro[k] = nil
+	if k == "obj" and v == nil then
+		no_contents[o] = true
+	end
 	if is_obj(v, "list") then
 		v:attach(o)
 	end
 	rawset(o, k, v)
+end
+
+-- The contents of an object declared without any, made at the first read:
+-- most objects of a big world never hold anything.
+local function lazy_contents(o, ro)
+	if no_contents[o] then
+		return nil
+	end
+	local l = std.list({})
+	ro.obj = l
+	l:attach(o)
+	return l
 end
 
 -- An object's own `__ro` is read as a plain field: the index runs only for
@@ -220,6 +246,10 @@ local function object_index(cls)
 					make_variable(o, k, v)
 				end
 				return v
+			end
+			if k == "obj" then
+				local l = lazy_contents(o, ro)
+				if l then return l end
 			end
 		end
 		return cls[k]
@@ -244,14 +274,19 @@ local function object_newindex(o, k, v)
 	end
 	if not std.game then
 		ro[k] = v
+		if k == "obj" and v == nil then
+			no_contents[o] = true
+		end
 		return nil
 	end
 	rawset(o, "__dirty_flag", true)
 	check_function_value(o, k, v)
+	local var = rawget(o, "__var")
 	local allowed = std.nostrict
 		or (type(k) == "string" and k:sub(1, 2) == "__")
-		or rawget(o, "__var")[k]
+		or (var and var[k])
 		or ro[k] ~= nil
+		or (k == "obj" and not no_contents[o])
 	if not allowed then
 		err("Set unitialized variable: " .. tostring(k) .. " at " .. tostring(o), 2)
 	end
@@ -480,6 +515,16 @@ local obj = {
 std.class(obj)
 std.obj = obj
 
+-- What an object reads for its variables and for the lists that hold it
+-- before it has any: one empty table for all, never written.
+local NONE = setmetatable({}, {
+	__newindex = function()
+		error("the empty variables and holders of objects are shared and never written", 2)
+	end,
+})
+obj.__var = NONE
+obj.__list = NONE
+
 local function is_class(t)
 	return type(t) == "table" and rawget(t, "nam") == "*class*"
 end
@@ -516,6 +561,24 @@ function std.declared_at(o)
 	end
 end
 
+-- One pass over a declaration: whether it has positional elements, and the
+-- fields that would hide a method of obj (told once the name is known).
+local function scan_declaration(v, check)
+	local positional, clash = false, nil
+	for k, val in next, v do
+		if type(k) == "number" then
+			positional = true
+		elseif check and type(obj[k]) == "function" and type(val) ~= "function" then
+			clash = clash or {}
+			clash[#clash + 1] = k
+		end
+	end
+	return positional, clash
+end
+
+-- The declaration table becomes the object's declared values; the object is
+-- a new table that holds them, its raw fields and, once they are needed, its
+-- variables and the lists that hold it.
 function obj.new(cls, v)
 	if not is_class(cls) then
 		cls, v = obj, cls
@@ -527,40 +590,52 @@ function obj.new(cls, v)
 		err("Wrong argument to std.obj:" .. tostring(v), 3)
 		return nil
 	end
-	local raw = merge_positional(v)
+	local check = not std.nostrict_new
+	local positional, clash = scan_declaration(v, check)
+	local raw
+	if positional then
+		raw = merge_positional(v)
+	end
 	local nam = assign_name(v)
 	if nam == nil then
 		return nil
 	end
-	if v.obj == nil then
-		v.obj = {}
+	local contents = v.obj
+	if contents ~= nil then
+		if type(contents) ~= "table" then
+			err("Wrong .obj attr in object:" .. tostring(nam), 3)
+			contents = {}
+		end
+		v.obj = std.list(contents)
 	end
-	if type(v.obj) ~= "table" then
-		err("Wrong .obj attr in object:" .. tostring(nam), 3)
-		v.obj = {}
-	end
-	v.obj = std.list(v.obj)
-	local ro = {}
-	for k, val in pairs(v) do
-		if not raw[k] then
-			if not std.nostrict_new and type(obj[k]) == "function" and type(val) ~= "function" then
+	local o = { __ro = v }
+	if raw then
+		-- the merged fields are checked with the others, in the order of the table
+		clash = nil
+		local moved = {}
+		for k, val in pairs(v) do
+			if raw[k] then
+				moved[k] = val
+			elseif check and type(obj[k]) == "function" and type(val) ~= "function" then
 				err("Overwrited object method: '" .. tostring(k) .. "' in: " .. tostring(nam), 3)
 			end
-			ro[k] = val
+		end
+		for k, val in pairs(moved) do
+			v[k] = nil
+			o[k] = val
 		end
 	end
-	for k in pairs(ro) do
-		v[k] = nil
+	if clash then
+		for i = 1, #clash do
+			err("Overwrited object method: '" .. tostring(clash[i]) .. "' in: " .. tostring(nam), 3)
+		end
 	end
-	rawset(v, "__ro", ro)
-	rawset(v, "__var", {})
-	rawset(v, "__list", {})
-	setmetatable(v, cls)
-	std.objects[nam] = v
+	setmetatable(o, cls)
+	std.objects[nam] = o
 	if type(std.__in_init) == "table" then
-		table.insert(std.__in_init, v)
+		table.insert(std.__in_init, o)
 	end
-	return v
+	return o
 end
 
 -- methods of every object
@@ -711,7 +786,7 @@ end
 
 function obj:__where()
 	local copy = {}
-	for i, l in ipairs(rawget(self, "__list")) do
+	for i, l in ipairs(rawget(self, "__list") or NONE) do
 		copy[i] = l
 	end
 	return copy
@@ -723,8 +798,8 @@ function obj:where(t)
 		return nil
 	end
 	local first
-	for _, l in ipairs(rawget(self, "__list")) do
-		for _, owner in ipairs(rawget(l, "__list") or {}) do
+	for _, l in ipairs(rawget(self, "__list") or NONE) do
+		for _, owner in ipairs(rawget(l, "__list") or NONE) do
 			if owner ~= self and owner.lookup and owner:lookup(self) then
 				if not t then
 					return owner

@@ -299,17 +299,20 @@ end
 -- Registered objects in a fixed order (numbers, then names), so that
 -- initialisation does not depend on the hash order of the registry.
 local function registered()
-	local list = {}
-	for k, o in std.pairs(std.objects) do
-		if o then list[#list + 1] = { k = k, o = o } end
+	local objects, list = std.objects, {}
+	for _, k in ipairs(std.sorted_keys(objects)) do
+		local o = objects[k]
+		if o then list[#list + 1] = o end
 	end
-	table.sort(list, function(a, b)
-		local ta, tb = type(a.k), type(b.k)
-		if ta ~= tb then return ta == 'number' end
-		return a.k < b.k
-	end)
-	for i = 1, #list do list[i] = list[i].o end
 	return list
+end
+
+-- Empties the lists that hold an object, in place: most hold nothing yet.
+local function unlink(o)
+	local held = rawget(o, '__list')
+	if held then
+		for i = #held, 1, -1 do held[i] = nil end
+	end
 end
 
 local function text_slot(field)
@@ -465,7 +468,7 @@ std.world = std.class({
 		end
 		if s.player ~= pl then s.player = pl end
 		local all = registered()
-		for _, o in ipairs(all) do rawset(o, '__list', {}) end
+		for _, o in ipairs(all) do unlink(o) end
 		-- The world's own lists were linked before the links were emptied;
 		-- without this, its live objects would not know they are in `lifes`.
 		relink_lists(s, load)

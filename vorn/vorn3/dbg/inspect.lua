@@ -103,6 +103,8 @@ return function(out)
 				names[#names + 1] = k
 			end
 		end
+		-- an object declared without contents makes its list when first asked
+		if rawget(o, '__ro') then local _ = o.obj end
 		for k in std.next, rawget(o, '__ro') or {} do add(k) end
 		for k in std.next, o do add(k) end
 		table.sort(names, key_before)
