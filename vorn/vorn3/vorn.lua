@@ -3,7 +3,7 @@
 -- then loads the modules every game gets.
 local dir = debug.getinfo(1, "S").source:match("^@(.*)[/\\]") or "."
 
-for _, part in ipairs { "kernel", "strings", "quoting", "object", "list", "world", "commands", "text", "save", "entry" } do
+for _, part in ipairs { "kernel", "strings", "quoting", "changes", "object", "list", "world", "commands", "text", "save", "entry" } do
 	dofile(dir .. "/core/" .. part .. ".lua")
 end
 

@@ -50,6 +50,7 @@ list.__dirty = rawget(std.obj, "__dirty")
 local function mark_dirty(self)
 	if std.game then
 		rawset(self, "__dirty_flag", true)
+		std.__changes.list(self)
 	end
 end
 
@@ -93,6 +94,7 @@ function list:attach(o)
 	end
 	if not index_of(owners, o) then
 		owners[#owners + 1] = o
+		std.__changes.list_owner(self, o)
 	end
 end
 

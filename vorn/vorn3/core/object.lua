@@ -23,6 +23,9 @@ local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tos
 local getmetatable = getmetatable
 local err = std.err
 local both = std.both
+-- what a save must ask (changes.lua)
+local changes = std.__changes
+local noted = changes.seen
 
 local function set(name, f)
 	std[name] = both(f)
@@ -211,6 +214,9 @@ local function make_variable(o, k, v)
 	if k == "obj" and v == nil then
 		no_contents[o] = true
 	end
+	if not noted[o] or k == "nam" then
+		changes.variable(o, k)
+	end
 	if is_obj(v, "list") then
 		v:attach(o)
 	end
@@ -268,6 +274,7 @@ local function object_newindex(o, k, v)
 		-- lists and other instances that are no objects
 		if std.game then
 			rawset(o, "__dirty_flag", true)
+			changes.list(o)
 		end
 		rawset(o, k, v)
 		return nil
@@ -276,6 +283,9 @@ local function object_newindex(o, k, v)
 		ro[k] = v
 		if k == "obj" and v == nil then
 			no_contents[o] = true
+		end
+		if type(v) == "table" then
+			changes.declared(o, v)
 		end
 		return nil
 	end
@@ -304,6 +314,9 @@ local function setvar(o, k, v)
 	end
 	if not std.game then
 		ro[k] = v
+		if type(v) == "table" then
+			changes.declared(o, v)
+		end
 		return o
 	end
 	rawset(o, "__dirty_flag", true)
@@ -356,6 +369,9 @@ local function class_call(cls, ...)
 	local o = cls:new(...)
 	if type(o) == "table" then
 		setmetatable(o, cls)
+		if rawget(o, "__ro") then
+			changes.classed(o)
+		end
 	end
 	return o
 end
@@ -369,6 +385,7 @@ set("class", function(t, parent)
 	t.__call = object_call
 	t.__dirty = t.__dirty or (parent and parent.__dirty)
 	setmetatable(t, { __index = parent, __call = class_call })
+	changes.class(t)
 	return t
 end)
 
@@ -379,6 +396,9 @@ local function dirty_op(self, v)
 	end
 	if std.game then
 		rawset(self, "__dirty_flag", v)
+		if v and not rawget(self, "__ro") then
+			changes.list(self)
+		end
 	end
 	return self
 end
@@ -631,7 +651,9 @@ function obj.new(cls, v)
 		end
 	end
 	setmetatable(o, cls)
+	local old = std.objects[nam]
 	std.objects[nam] = o
+	changes.registered(o, old)
 	if type(std.__in_init) == "table" then
 		table.insert(std.__in_init, o)
 	end
@@ -694,6 +716,7 @@ function obj:__renam(n)
 	std.objects[old] = nil
 	slot_freed(old)
 	std.objects[n] = self
+	changes.renamed()
 	if rawget(self, "nam") ~= nil then
 		rawset(self, "nam", n)
 	else
@@ -1001,6 +1024,7 @@ set("rebuild_registry", function()
 		end
 	end
 	std.objects = kept
+	changes.rebuilt(kept)
 	first_free = 1
 	return dropped
 end)
@@ -1032,6 +1056,7 @@ set("new", function(fn, ...)
 		return nil
 	end
 	rawset(o, "__dynamic", { fn = fn, arg = args })
+	changes.note(o)
 	o:__ini()
 	return o
 end)
@@ -1049,6 +1074,7 @@ set("delete", function(o)
 		std.objects[nam] = nil
 		slot_freed(nam)
 	end
+	changes.deleted(v)
 end)
 
 -- table utilities

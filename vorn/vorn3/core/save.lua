@@ -321,35 +321,33 @@ local function made_first(keys)
 	return order
 end
 
--- The registry's keys in order, kept from the save before while the same
--- keys are registered: the host saves after every step, and sorting the
--- names of a big world each time costs more than checking them.
-local registry_order = { keys = nil, set = nil, count = 0, registry = nil }
+-- What the object part notes of the registry and of the objects that may
+-- write something (changes.lua).
+local changes = std.__changes
+
+-- The registry's keys in order, kept from the save before while nothing was
+-- registered, renamed or deleted: the host saves after every step, and
+-- sorting the names of a big world each time costs much.
+local registry_order = { keys = nil, count = -1, registry = nil }
 
 local function registry_keys()
 	local objects, keep = std.objects, registry_order
-	if keep.registry == objects and keep.keys then
-		local set, n = keep.set, 0
-		for k in pairs(objects) do
-			if not set[k] then
-				n = -1
-				break
-			end
-			n = n + 1
-		end
-		if n == keep.count then return keep.keys end
+	if keep.registry == objects and keep.count == changes.count and keep.keys then
+		return keep.keys
 	end
 	local keys = sorted_keys(objects)
-	local set = {}
-	for i = 1, #keys do set[keys[i]] = true end
-	local n = 0
-	for _ in pairs(objects) do n = n + 1 end
-	keep.keys, keep.set, keep.count, keep.registry = keys, set, n, objects
+	keep.keys, keep.count, keep.registry = keys, changes.count, objects
 	return keys
 end
 
 -- Registry keys, dynamic ones from -1 down (mostly the order they were made
 -- in), each after the dynamic objects its constructor's arguments name.
+local function reversed(keys)
+	local r, n = {}, #keys
+	for i = 1, n do r[i] = keys[n + 1 - i] end
+	return r
+end
+
 local function registered_keys()
 	local dynamic, static = {}, {}
 	for _, k in ipairs(registry_keys()) do
@@ -362,11 +360,7 @@ local function registered_keys()
 			end
 		end
 	end
-	for i = 1, math.floor(#dynamic / 2) do
-		local j = #dynamic + 1 - i
-		dynamic[i], dynamic[j] = dynamic[j], dynamic[i]
-	end
-	return made_first(dynamic), static
+	return made_first(reversed(dynamic)), static
 end
 
 local function busy(on)
@@ -454,7 +448,7 @@ local function write_dynamic_fields(keys, fp)
 	end
 end
 
-local function write_save(fp)
+local function write_every_object(fp)
 	write_header(fp)
 	local dynamic, static = registered_keys()
 	busy(true)
@@ -462,6 +456,219 @@ local function write_save(fp)
 	run_save_hooks(fp)
 	write_dynamic_fields(dynamic, fp)
 	write_objects(static, fp)
+end
+
+-- The quick save: the same text, but only the objects noted as able to write
+-- something are visited (every other one writes nothing), in the registry's
+-- order. The noted objects' keys are kept sorted from one save to the next.
+local noted = { static = {}, dynamic = {}, count = -1, registry = nil }
+
+-- Numbers first, then strings: the order of sorted_keys.
+local function key_before(a, b)
+	local ta, tb = type(a), type(b)
+	if ta ~= tb then return ta == 'number' end
+	return a < b
+end
+
+-- Puts k into the sorted keys; its position, or nil when it was there.
+local function insert_key(keys, k)
+	local lo, hi = 1, #keys
+	while lo <= hi do
+		local mid = math.floor((lo + hi) / 2)
+		if key_before(keys[mid], k) then lo = mid + 1 else hi = mid - 1 end
+	end
+	if keys[lo] == k then return nil end
+	table.insert(keys, lo, k)
+	return lo
+end
+
+-- The key an object is registered under, or nothing.
+local function registered_key(o)
+	local k = o.nam
+	local t = type(k)
+	if (t == 'number' or t == 'string') and std.objects[k] == o then return k end
+end
+
+local function clear(t)
+	for i = #t, 1, -1 do t[i] = nil end
+end
+
+local function recount()
+	local static, dynamic = {}, {}
+	for o in pairs(changes.seen) do
+		local k = registered_key(o)
+		if k ~= nil then
+			if rawget(o, '__dynamic') then dynamic[k] = true else static[k] = true end
+		end
+	end
+	noted.static, noted.dynamic = sorted_keys(static), sorted_keys(dynamic)
+	noted.count, noted.registry = changes.count, std.objects
+	clear(changes.added)
+end
+
+-- Takes the objects noted since; `at` is how many of the static keys were
+-- written already in this save, and is moved on past a key put before them
+-- (a full save had passed that object while it wrote nothing yet).
+local function take_added(at)
+	local added = changes.added
+	if #added == 0 or noted.count ~= changes.count then return at end
+	for i = 1, #added do
+		local o = added[i]
+		local k = changes.seen[o] and registered_key(o) or nil
+		if k ~= nil then
+			if rawget(o, '__dynamic') then
+				insert_key(noted.dynamic, k)
+			else
+				local p = insert_key(noted.static, k)
+				if p and p <= at then at = at + 1 end
+			end
+		end
+	end
+	clear(added)
+	return at
+end
+
+local function noted_keys()
+	if noted.count ~= changes.count or noted.registry ~= std.objects then
+		recount()
+	else
+		take_added(0)
+	end
+	return made_first(reversed(noted.dynamic))
+end
+
+local function write_noted_objects(fp)
+	local done = 0
+	while true do
+		done = take_added(done)
+		local k = noted.static[done + 1]
+		if k == nil then break end
+		done = done + 1
+		busy(true)
+		local o = std.objects[k]
+		if not writes_nothing(o) then o:save(fp, prefix_of(k)) end
+	end
+end
+
+local function write_noted(fp)
+	write_header(fp)
+	local dynamic = noted_keys()
+	busy(true)
+	write_dynamic_made(dynamic, fp)
+	run_save_hooks(fp)
+	write_dynamic_fields(dynamic, fp)
+	write_noted_objects(fp)
+end
+
+-- The class's save methods as the notes knew them: from here on, the
+-- runtime's own classes save with save_object.
+for cls in pairs(changes.classes) do changes.classes[cls] = cls.save or false end
+
+-- A class whose save method changed since the last save leaves its objects
+-- unnoted: every object is looked at again.
+local function classes_changed()
+	local changed = false
+	for cls, was in pairs(changes.classes) do
+		local now = cls.save or false
+		if now ~= was then
+			changes.classes[cls] = now
+			changed = true
+		end
+	end
+	return changed
+end
+
+-- Notes every object of the registry that may write something.
+local function note_every_object()
+	local note, seen = changes.note, changes.seen
+	for _, o in pairs(std.objects) do
+		if type(o) == 'table' and not seen[o] and (rawget(o, '__dynamic')
+			or next(rawget(o, '__var') or {}) ~= nil or changes.asks_always(o)) then
+			note(o)
+		end
+	end
+	changes.registry = std.objects
+	noted.count = -1
+end
+
+-- The busy indicator of the runtime or of the host only shows that a save
+-- runs; one the game set may count the objects.
+local runtime_busy = std.busy
+local function plain_busy()
+	local b = std.busy
+	return b == runtime_busy or b == rawget(_G, 'narvel_busy') or type(b) ~= 'function'
+end
+
+-- Whether the notes tell every object that writes something. A game's own
+-- dirty test or debug_save asks every object; a registry the notes do not
+-- belong to, or a class that changed its save method, has every object
+-- looked at again (after a save of every object).
+local function notes_suffice()
+	local again = changes.registry ~= std.objects
+	if classes_changed() then again = true end
+	if again then return false, true end
+	return std.dirty == builtin_dirty and not std.debug_save and not changes.unsure
+		and plain_busy(), false
+end
+
+-- The save as text in memory.
+local function text_output()
+	local parts = {}
+	local out = {}
+	function out.write(_, ...)
+		for i = 1, select('#', ...) do parts[#parts + 1] = select(i, ...) end
+		return out
+	end
+	function out.text() return table.concat(parts) end
+	return out
+end
+
+-- With NARVEL_CHECK_SAVES set, each save is made both ways, and a quick save
+-- that differs from the full one is an error that names the first line
+-- where they part (the tests run so, to find a change nothing noted).
+local check_saves = (os.getenv and os.getenv('NARVEL_CHECK_SAVES') or '') ~= ''
+
+local function first_difference(a, b)
+	local line, i = 1, 1
+	while i <= #a and byte(a, i) == byte(b, i) do
+		if byte(a, i) == 10 then line = line + 1 end
+		i = i + 1
+	end
+	local function line_at(t)
+		local s = i
+		while s > 1 and byte(t, s - 1) ~= 10 do s = s - 1 end
+		return t:match("^[^\n]*", s)
+	end
+	return line, line_at(a), line_at(b)
+end
+
+local function checked_save(fp)
+	local tables = {}
+	for k, v in pairs(std.tables) do tables[k] = v end
+	local full = text_output()
+	write_every_object(full)
+	std.tables = tables
+	local quick = text_output()
+	write_noted(quick)
+	local a, b = full.text(), quick.text()
+	if a ~= b then
+		local line, expected, got = first_difference(a, b)
+		error("The quick save differs from the full one at line " .. line .. ": " ..
+			quote(expected) .. " in the full save, " .. quote(got) .. " in the quick one", 0)
+	end
+	fp:write(a)
+end
+
+local function write_save(fp)
+	local quick, again = notes_suffice()
+	if not quick then
+		write_every_object(fp)
+		if again then note_every_object() end
+	elseif check_saves then
+		checked_save(fp)
+	else
+		write_noted(fp)
+	end
 end
 
 -- A save or load comes from the host, not from a line of the game: a check of
@@ -713,16 +920,6 @@ end
 -- The running game as a compiled save, to go back to when a save fails to run
 -- halfway (a save of an older game version naming an object that is gone):
 -- the reset has destroyed the old world by then.
-local function text_output()
-	local parts = {}
-	local out = {}
-	function out.write(_, ...)
-		for i = 1, select('#', ...) do parts[#parts + 1] = select(i, ...) end
-		return out
-	end
-	function out.text() return table.concat(parts) end
-	return out
-end
 
 local function backup_of_running_game()
 	local out = text_output()
