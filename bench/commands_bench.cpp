@@ -50,6 +50,38 @@ void BM_ActRuntimeOnly(benchmark::State& state)
         benchmark::DoNotOptimize(game.engine->call("cmd", {"act o5"}));
 }
 
+// The host's own share of a command: the same calls as BM_Act (the command,
+// the queries after it, the warnings), with the runtime's command entry and
+// every query answered at once by a stub of the same answers' shape, so that
+// what is timed is the boot driver, the protected calls, the values carried
+// from Lua and the answer built from them.
+void BM_HostShare(benchmark::State& state)
+{
+    Game game(world(100));
+    game.start();
+    narvel::CallResult stubbed = game.engine->run_source(R"LUA(
+local n = narvel
+rawset(iface, 'cmd', function() return 'A room.^^You see {o5|a thing}.\n', true end)
+rawset(n, 'get_title', function() return '<b>The room</b>\n' end)
+rawset(n, 'get_ways', function() return '<c><a:go 1>Hall</a></c>' end)
+rawset(n, 'get_inv', function() return nil end)
+rawset(n, 'get_picture', function() return nil end)
+rawset(n, 'get_fading', function() return nil end)
+rawset(n, 'get_sound', function() return nil end)
+rawset(n, 'get_music', function() return nil end)
+rawset(n, 'get_music_fading', function() return nil end)
+rawset(n, 'get_menu', function() return nil end)
+rawset(n, 'get_restart', function() return nil end)
+rawset(n, 'get_autosave', function() return nil end)
+rawset(n, 'take_warnings', function() return nil end)
+)LUA",
+                                                         "=stubs");
+    if (stubbed.error)
+        throw std::runtime_error(*stubbed.error);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.command("act o5"));
+}
+
 // 100 objects in a heap as big as that of 10,000: tells what a bigger heap
 // costs (collector, caches) from work done for objects the player cannot see.
 void BM_ActPadded(benchmark::State& state)
@@ -122,6 +154,7 @@ BENCHMARK(BM_Start) WORLD_SIZES;
 BENCHMARK(BM_Act) WORLD_SIZES;
 BENCHMARK(BM_Go) WORLD_SIZES;
 BENCHMARK(BM_ActRuntimeOnly) WORLD_SIZES;
+BENCHMARK(BM_HostShare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ActPadded)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Vorn2Start) WORLD_SIZES;
 BENCHMARK(BM_Vorn2Act) WORLD_SIZES;
