@@ -243,43 +243,69 @@ local function error_text(e)
 	return tostring(e)
 end
 
--- The query that `ask_current` runs: one function made once, not a closure
--- per query and command (xpcall of Lua 5.1 passes no arguments). It answers
--- what `driver.query` would, packed once.
-local current_query
+-- Where `status` writes: one flat list, so that a query costs no table of
+-- its own. For each query its name, false or the message of its error, the
+-- number of its values, then the values.
+local answers, count
+-- The query that `ask_current` runs and the name of its entry: one function
+-- made once, not a closure per query and command (xpcall of Lua 5.1 passes
+-- no arguments).
+local current_query, current_key
 
+local function keep(...)
+	local n = select("#", ...)
+	answers[count + 1] = current_key
+	answers[count + 2] = false
+	answers[count + 3] = n
+	for i = 1, n do
+		answers[count + 3 + i] = (select(i, ...))
+	end
+	count = count + 3 + n
+end
+
+-- As driver.query does; the member is not called as a tail call, so that
+-- errors raised at level 2 by the runtime still name a line.
 local function ask_current()
 	local narvel = global("narvel")
 	if type(narvel) ~= "table" then
-		return pack()
+		return keep()
 	end
 	local member = narvel[current_query]
 	if member == nil then
-		return pack()
+		return keep()
 	end
 	if type(member) ~= "function" then
-		return pack(member)
+		return keep(member)
 	end
-	return pack(member(narvel))
+	return keep(member(narvel))
 end
 
--- Every after-command query: a list of { name = ..., n = ..., values... },
--- with `error` set when the query raised.
+-- Asks the member `name`; its entry is known by `key`.
+local function ask(name, key)
+	current_query, current_key = name, key
+	local ok, why = xpcall(ask_current, error_text)
+	current_query, current_key = nil, nil
+	if not ok then
+		answers[count + 1] = key
+		answers[count + 2] = why
+		answers[count + 3] = 0
+		count = count + 3
+	end
+end
+
+-- Every after-command query, then the warnings the command left (the entry
+-- "take_warnings"), in one call: the flat list above, its length as `n`.
 function driver.status()
-	local answers = {}
+	answers, count = {}, 0
 	for i = 1, #status_queries do
 		local q = status_queries[i]
-		current_query = q[2]
-		local ok, result = xpcall(ask_current, error_text)
-		current_query = nil
-		if ok then
-			result.name = q[1]
-		else
-			result = { name = q[1], n = 0, error = result }
-		end
-		answers[i] = result
+		ask(q[2], q[1])
 	end
-	return answers
+	ask("take_warnings", "take_warnings")
+	local list = answers
+	list.n = count
+	answers = nil
+	return list
 end
 
 return driver

@@ -6,6 +6,7 @@
 #include "guard/guard.hpp"
 #include "lua/binding.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -107,32 +108,32 @@ std::vector<json> collect(lua_State* L, int from, int to)
     return values;
 }
 
-std::vector<json> packed_values(lua_State* L, int idx)
+// The entries of driver.status()'s flat list at `list`, its length as `n`:
+// for each query its name, false or its error, the number of its values,
+// then the values.
+void read_queries(lua_State* L, int list, std::vector<QueryResult>& out)
 {
-    lua_getfield(L, idx, "n");
+    lua_getfield(L, list, "n");
     int n = static_cast<int>(lua_tonumber(L, -1));
     lua_pop(L, 1);
-    std::vector<json> values;
-    for (int i = 1; i <= n; ++i) {
-        lua_rawgeti(L, idx, i);
-        values.push_back(lua::to_json(L, -1));
-        lua_pop(L, 1);
+    for (int i = 1; i + 2 <= n;) {
+        QueryResult& q = out.emplace_back();
+        lua_rawgeti(L, list, i);
+        q.name = lua::to_text(L, -1);
+        lua_rawgeti(L, list, i + 1);
+        if (lua_type(L, -1) == LUA_TSTRING)
+            q.error = lua::to_string(L, -1);
+        lua_rawgeti(L, list, i + 2);
+        int count = std::min(static_cast<int>(lua_tonumber(L, -1)), n - (i + 2));
+        lua_pop(L, 3);
+        q.values.reserve(static_cast<size_t>(std::max(count, 0)));
+        for (int k = 1; k <= count; ++k) {
+            lua_rawgeti(L, list, i + 2 + k);
+            q.values.push_back(lua::to_json(L, -1));
+            lua_pop(L, 1);
+        }
+        i += 3 + std::max(count, 0);
     }
-    return values;
-}
-
-QueryResult read_query(lua_State* L, int idx)
-{
-    QueryResult q;
-    lua_getfield(L, idx, "name");
-    q.name = lua::to_text(L, -1);
-    lua_pop(L, 1);
-    lua_getfield(L, idx, "error");
-    if (lua_type(L, -1) == LUA_TSTRING)
-        q.error = lua::to_string(L, -1);
-    lua_pop(L, 1);
-    q.values = packed_values(L, idx);
-    return q;
 }
 
 } // namespace
@@ -233,7 +234,7 @@ void Engine::collect_garbage()
 // language, where a finalizer's error goes nowhere.
 void Engine::run_finalizers()
 {
-    if (finalizers_ref_ == LUA_NOREF)
+    if (finalizers_ref_ == LUA_NOREF || !guard::finalizers_due(L_))
         return;
     int top = lua_gettop(L_);
     lua_rawgeti(L_, LUA_REGISTRYINDEX, finalizers_ref_);
@@ -331,15 +332,8 @@ CallResult Engine::status(std::vector<QueryResult>& out)
         return result;
     }
     result.error = protected_call(0, base + 1);
-    if (!result.error && lua_istable(L_, base + 1)) {
-        size_t n = lua::raw_len(L_, base + 1);
-        for (size_t i = 1; i <= n; ++i) {
-            lua_rawgeti(L_, base + 1, static_cast<int>(i));
-            if (lua_istable(L_, -1))
-                out.push_back(read_query(L_, lua_gettop(L_)));
-            lua_pop(L_, 1);
-        }
-    }
+    if (!result.error && lua_istable(L_, base + 1))
+        read_queries(L_, base + 1, out);
     lua_settop(L_, base);
     return result;
 }

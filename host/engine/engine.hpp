@@ -62,7 +62,9 @@ public:
     // protected and watched like a driver call; answers its error.
     std::optional<std::string> render();
 
-    // Calls driver.status(): the after-command queries in their fixed order.
+    // Calls driver.status(): the after-command queries in their fixed order,
+    // then the warnings the command left (the entry "take_warnings"), all in
+    // one protected call.
     CallResult status(std::vector<QueryResult>& out);
 
     PlayerContext& player() { return player_; }

@@ -8,12 +8,16 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include <sys/stat.h>
 
 namespace narvel {
 
 namespace {
+
+// The entry of the status that holds the warnings, not a field of it.
+constexpr std::string_view warnings_query = "take_warnings";
 
 double number_or(const json& v, double fallback) { return v.is_number() ? v.get<double>() : fallback; }
 
@@ -110,28 +114,37 @@ Answer Session::run_command(const std::string& text)
 }
 
 // The text and flag a command call gave, its error, then the status after it.
-void Session::take_call(Answer& answer, const CallResult& r)
+void Session::take_call(Answer& answer, CallResult&& r)
 {
-    answer.text = r.value(0);
-    answer.flag = r.value(1);
+    if (!r.values.empty())
+        answer.text = std::move(r.values[0]);
+    if (r.values.size() > 1)
+        answer.flag = std::move(r.values[1]);
     if (r.error)
-        answer.errors.push_back(*r.error);
+        answer.errors.push_back(std::move(*r.error));
     ask_status(answer);
     take_warnings(answer);
 }
 
+// The warnings the last status brought, one a line.
 void Session::take_warnings(Answer& answer)
 {
-    json taken = query("take_warnings", {}).value(0);
+    for (auto& warning : warnings_)
+        answer.warnings.push_back(std::move(warning));
+    warnings_.clear();
+}
+
+void Session::keep_warnings(const json& taken)
+{
     if (!taken.is_string())
         return;
-    std::string text = taken.get<std::string>();
+    const std::string& text = taken.get_ref<const std::string&>();
     for (size_t start = 0; start <= text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
         if (end > start)
-            answer.warnings.push_back(text.substr(start, end - start));
+            warnings_.push_back(text.substr(start, end - start));
         start = end + 1;
     }
 }
@@ -190,13 +203,21 @@ std::vector<std::string> Session::finish()
 
 void Session::ask_status(Answer& answer)
 {
-    std::vector<QueryResult> queries;
+    std::vector<QueryResult>& queries = queries_;
+    queries.clear();
     CallResult r = engine_.status(queries);
     if (r.error)
         answer.errors.push_back(*r.error);
-    for (const auto& q : queries)
-        if (q.error)
+    // The warnings come with the status; a command's answer takes them
+    // (take_warnings), whoever asked the status.
+    for (const auto& q : queries) {
+        if (q.name == warnings_query) {
+            if (!q.error && !q.values.empty())
+                keep_warnings(q.values[0]);
+        } else if (q.error) {
             answer.errors.push_back(q.name + ": " + *q.error);
+        }
+    }
     answer.status = shape_status(queries, engine_.world().timer_interval);
     answer.music = playing_music(answer.status);
     answer.requests = requests_of(answer.status);
@@ -204,7 +225,7 @@ void Session::ask_status(Answer& answer)
     // The mixer keeps its channels in step with what the game asked to play.
     const json& sound = answer.status["sound"];
     if (sound.is_object() && sound["sound"].is_string()) {
-        std::string text = sound["sound"].get<std::string>();
+        const std::string& text = sound["sound"].get_ref<const std::string&>();
         int channel = static_cast<int>(number_or(sound["channel"], -1));
         answer.sound_heard = audible_part(text, channel);
         answer.sound_channel = channel;

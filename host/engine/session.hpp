@@ -95,14 +95,16 @@ public:
     // The history that keeps the steps of this session to take back; none
     // by default.
     void keep_history(History* history) { history_ = history; }
-    // The status queries after a command, into `answer`.
+    // The status queries after a command, into `answer`; the warnings that
+    // come with them wait for the next command's answer.
     void ask_status(Answer& answer);
 
 private:
     Answer run_command(const std::string& text);
     Answer run_returned(const CallResult& produced);
-    void take_call(Answer& answer, const CallResult& r);
+    void take_call(Answer& answer, CallResult&& r);
     void take_warnings(Answer& answer);
+    void keep_warnings(const json& taken);
     void track_devices(const json& event);
     std::string audible_part(const std::string& text, int channel);
 
@@ -113,6 +115,10 @@ private:
     bool finished_ = false;
     bool sound_since_stop_ = false;
     History* history_ = nullptr;
+    // What the last status answered, kept for its room.
+    std::vector<QueryResult> queries_;
+    // Warnings the status brought that no answer has taken yet.
+    std::vector<std::string> warnings_;
 };
 
 } // namespace narvel

@@ -2,7 +2,7 @@
 
 #include "engine/session.hpp"
 
-#include <map>
+#include <string_view>
 
 namespace narvel {
 
@@ -59,21 +59,26 @@ const std::vector<std::string>& status_fields()
 
 json shape_status(const std::vector<QueryResult>& queries, long long timer_interval)
 {
-    std::map<std::string, std::vector<json>> raw;
-    for (const auto& q : queries)
-        raw[q.name] = q.values;
+    // The values of the last answer of that name (none when not asked).
+    auto raw = [&queries](std::string_view name) -> const std::vector<json>& {
+        static const std::vector<json> none;
+        for (auto it = queries.rbegin(); it != queries.rend(); ++it)
+            if (it->name == name)
+                return it->values;
+        return none;
+    };
 
     json status = json::object();
-    status["title"] = first_or_null(raw["title"]);
-    status["ways"] = first_or_null(raw["ways"]);
-    status["inv"] = first_or_null(raw["inv"]);
-    status["picture"] = first_or_null(raw["picture"]);
-    status["fading"] = shape_fading(raw["fading"]);
-    status["music"] = shape_music(raw["music"], raw["music_fading"]);
-    status["sound"] = shape_sound(raw["sound"]);
-    status["menu"] = first_or_null(raw["menu"]);
-    status["restart"] = truthy(at(raw["restart"], 0)) ? json(true) : json(nullptr);
-    status["autosave"] = shape_autosave(raw["autosave"]);
+    status["title"] = first_or_null(raw("title"));
+    status["ways"] = first_or_null(raw("ways"));
+    status["inv"] = first_or_null(raw("inv"));
+    status["picture"] = first_or_null(raw("picture"));
+    status["fading"] = shape_fading(raw("fading"));
+    status["music"] = shape_music(raw("music"), raw("music_fading"));
+    status["sound"] = shape_sound(raw("sound"));
+    status["menu"] = first_or_null(raw("menu"));
+    status["restart"] = truthy(at(raw("restart"), 0)) ? json(true) : json(nullptr);
+    status["autosave"] = shape_autosave(raw("autosave"));
     status["timer"] = timer_interval > 0 ? json(timer_interval) : json(nullptr);
     return status;
 }

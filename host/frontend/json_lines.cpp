@@ -16,23 +16,25 @@ namespace {
 
 std::string dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-// The protocol line of an answer. Its warnings are for the author, not the
-// front-end: they go to stderr.
-json answer_line(const Answer& answer)
+// The protocol line of an answer, made of its values. Its warnings are for
+// the author, not the front-end: they go to stderr.
+json answer_line(Answer answer)
 {
     for (const auto& warning : answer.warnings)
         std::fprintf(stderr, "warning: %s\n", warning.c_str());
     json line = json::object();
-    line["cmd"] = answer.cmd;
-    line["text"] = answer.text;
-    line["flag"] = answer.flag;
+    line["cmd"] = std::move(answer.cmd);
+    line["text"] = std::move(answer.text);
+    line["flag"] = std::move(answer.flag);
     if (!answer.errors.empty())
         line["error"] = answer.error_text();
     if (answer.undone > 0)
         line["undone"] = answer.undone;
-    for (const auto& field : status_fields())
-        if (answer.status.contains(field))
-            line[field] = answer.status[field];
+    for (const auto& field : status_fields()) {
+        auto it = answer.status.find(field);
+        if (it != answer.status.end())
+            line[field] = std::move(*it);
+    }
     return line;
 }
 
@@ -167,8 +169,8 @@ ProtocolStream::~ProtocolStream()
 void ProtocolStream::write(const json& line)
 {
     std::string text = dump(line);
-    text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), out_);
+    std::fputc('\n', out_);
     std::fflush(out_);
 }
 
@@ -179,8 +181,9 @@ int run_json_lines(FrontendContext& ctx)
     ProtocolStream protocol;
     Game& game = ctx.game;
     Answer first = game.start();
-    protocol.write(answer_line(first));
-    if (first.cannot_run) {
+    bool cannot_run = first.cannot_run;
+    protocol.write(answer_line(std::move(first)));
+    if (cannot_run) {
         game.finish();
         return 1;
     }

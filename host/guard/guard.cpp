@@ -585,13 +585,18 @@ const char finalizers_chunk[] = R"LUA(
 local rawget, rawset, type, pcall, error = rawget, rawset, type, pcall, error
 local real_setmetatable, real_getmetatable = setmetatable, getmetatable
 local raw_getmetatable = debug and debug.getmetatable or getmetatable
-local pending = {}
+-- What the collector noted, in `due.pending`; the host looks there before it
+-- calls the runner.
+local due = { pending = {} }
 local runners = {}
 
 -- Tables (the languages where they take __gc): a sentinel of the host's,
 -- held weakly by the object, is collected with it and finalized instead.
 if _VERSION ~= "Lua 5.1" then
-	local sentinel_mt = { __gc = function(s) pending[#pending + 1] = s end }
+	local sentinel_mt = { __gc = function(s)
+		local pending = due.pending
+		pending[#pending + 1] = s
+	end }
 	local watched = real_setmetatable({}, { __mode = "k" })
 	setmetatable = function(t, mt)
 		if type(t) == "table" and type(mt) == "table" and rawget(mt, "__gc") ~= nil then
@@ -618,7 +623,10 @@ end
 local real_newproxy = rawget(_G, "newproxy")
 if real_newproxy then
 	local gc_of = real_setmetatable({}, { __mode = "k" })
-	local function noted(u) pending[#pending + 1] = { u, proxy = true } end
+	local function noted(u)
+		local pending = due.pending
+		pending[#pending + 1] = { u, proxy = true }
+	end
 	newproxy = function(arg)
 		if arg ~= true then return real_newproxy(arg) end
 		local u = real_newproxy(true)
@@ -646,17 +654,21 @@ if real_newproxy then
 end
 
 return function()
-	while pending[1] ~= nil do
-		local list = pending
-		pending = {}
+	while due.pending[1] ~= nil do
+		local list = due.pending
+		due.pending = {}
 		for i = 1, #list do
 			local s = list[i]
 			local run = s.proxy and runners.proxy or runners.table
 			if run then run(s) end
 		end
 	end
-end
+end, due
 )LUA";
+
+// Its address is the registry key of the table whose `pending` lists the
+// finalizers due.
+const char finalizers_due_key = 0;
 
 } // namespace
 
@@ -664,11 +676,31 @@ int install_finalizers(lua_State* L)
 {
     int top = lua_gettop(L);
     if (luaL_loadbuffer(L, finalizers_chunk, sizeof finalizers_chunk - 1, "=boot/finalizers") != 0 ||
-        lua_pcall(L, 0, 1, 0) != 0 || !lua_isfunction(L, -1)) {
+        lua_pcall(L, 0, 2, 0) != 0 || !lua_isfunction(L, -2) || !lua_istable(L, -1)) {
         lua_settop(L, top);
         return LUA_NOREF;
     }
+    lua_pushlightuserdata(L, const_cast<char*>(&finalizers_due_key));
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+bool finalizers_due(lua_State* L)
+{
+    int top = lua_gettop(L);
+    lua_pushlightuserdata(L, const_cast<char*>(&finalizers_due_key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    bool due = true;
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "pending");
+        if (lua_istable(L, -1)) {
+            lua_rawgeti(L, -1, 1);
+            due = !lua_isnil(L, -1);
+        }
+    }
+    lua_settop(L, top);
+    return due;
 }
 
 void register_always(lua_State* L)

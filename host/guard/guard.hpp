@@ -26,6 +26,9 @@ void register_always(lua_State* L);
 // Finalizers of game code, run outside the collector; answers a registry
 // reference to the function that runs those due (LUA_NOREF on failure).
 int install_finalizers(lua_State* L);
+// Whether the collector noted a finalizer that has not run yet (true when it
+// cannot tell); false, and calling the runner would do nothing.
+bool finalizers_due(lua_State* L);
 
 // The file, module and program functions of the sandbox; off under
 // --standalone. Runs once, before the boot script.
