@@ -149,7 +149,7 @@ Engine::Engine(PlayerContext& player, WorldContext& world)
         throw std::runtime_error("cannot create a Lua state");
     lua_atpanic(L_, panic);
     luaL_openlibs(L_);
-    // After the libraries (LuaJIT's turns its compiler on), before any code.
+    // After the libraries (LuaJIT's own jit.* among them), before any code.
     watchdog_.attach(L_);
     watchdog_.set_runtime_sources({"@" + player_.folders.vorn + "/", "=boot/", "=(running game)"});
     lua::install_context(L_, player_, world_);
@@ -160,7 +160,11 @@ Engine::Engine(PlayerContext& player, WorldContext& world)
         finalizers_ref_ = guard::install_finalizers(L_);
 }
 
-Engine::~Engine() { lua_close(L_); }
+Engine::~Engine()
+{
+    watchdog_.detach();
+    lua_close(L_);
+}
 
 std::optional<std::string> Engine::protected_call(int nargs, int base)
 {
@@ -172,6 +176,7 @@ std::optional<std::string> Engine::protected_call(int nargs, int base)
     watchdog_.disarm();
     lua_remove(L_, base);
     run_finalizers();
+    watchdog_.deliver_vm_events(L_);
     if (status == 0)
         return std::nullopt;
     std::string message = watchdog_.memory_exhausted(status) ? watchdog_.memory_message() : lua::to_text(L_, -1);

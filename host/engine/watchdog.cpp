@@ -1,5 +1,6 @@
 #include "engine/watchdog.hpp"
 
+#include <algorithm>
 #include <atomic>
 
 #ifdef LUA_JITLIBNAME
@@ -25,6 +26,53 @@ const char watchdog_key = 0;
 constexpr int hook_period = 4000;
 
 constexpr std::chrono::seconds runtime_grace{2};
+
+#ifdef LUA_JITLIBNAME
+// LuaJIT has one profiler per process: the first watched state has it, the
+// others wait for it with their compiler off.
+Watchdog* profiler_owner = nullptr;
+std::vector<Watchdog*> waiting_for_profiler;
+
+// Checks at each change of line in compiled code; a tick every 10 ms of
+// processor time.
+constexpr const char* profile_mode = "li10";
+
+// LuaJIT runs the handlers of jit.attach with hooks off, where no limit
+// could stop one that never ends. Game handlers are attached through
+// recorders of the host's that only keep the event (at most a bounded
+// number of them); the handlers get the events after the call, as a call
+// of its own under the watchdog (their errors go nowhere).
+const char vm_events_chunk[] = R"LUA(
+local real_attach, queue = ...
+local type, select, pcall, unpack = type, select, pcall, unpack
+local most = 100000
+local recorders = setmetatable({}, { __mode = "k" })
+local function attach(f, what)
+	if type(f) ~= "function" then return real_attach(f, what) end
+	local r = recorders[f]
+	if not r then
+		r = function(...)
+			local n = #queue
+			if n < most then queue[n + 1] = { f, select("#", ...), ... } end
+		end
+		recorders[f] = r
+	end
+	return real_attach(r, what)
+end
+local function deliver()
+	local events = {}
+	for i = 1, #queue do
+		events[i] = queue[i]
+		queue[i] = nil
+	end
+	for i = 1, #events do
+		local e = events[i]
+		pcall(e[1], unpack(e, 3, e[2] + 2))
+	end
+end
+return attach, deliver
+)LUA";
+#endif
 
 std::string seconds_text(double s)
 {
@@ -88,20 +136,6 @@ lua_State* Watchdog::new_state()
 
 void Watchdog::attach(lua_State* L)
 {
-#ifdef LUA_JITLIBNAME
-    // Compiled traces never call hooks: with a step limit, game code runs in
-    // the interpreter, where the hook always gets its turn.
-    if (limits_.step_seconds > 0) {
-        luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
-        // and game code cannot turn it back on
-        lua_getglobal(L, "jit");
-        if (lua_istable(L, -1)) {
-            lua_pushcfunction(L, [](lua_State*) -> int { return 0; });
-            lua_setfield(L, -2, "on");
-        }
-        lua_pop(L, 1);
-    }
-#endif
     lua_pushlightuserdata(L, const_cast<char*>(&watchdog_key));
     lua_pushlightuserdata(L, this);
     lua_rawset(L, LUA_REGISTRYINDEX);
@@ -109,7 +143,135 @@ void Watchdog::attach(lua_State* L)
     main_ = L;
     lua_pushcfunction(L, &Watchdog::recover_function);
     lua_setglobal(L, "narvel_watchdog_recover");
+#ifdef LUA_JITLIBNAME
+    if (limits_.step_seconds > 0) {
+        // Whoever starts the profiler stops ours: jit.profile is the host's.
+        lua_getglobal(L, "package");
+        if (lua_istable(L, -1)) {
+            for (const char* list : {"preload", "loaded"}) {
+                lua_getfield(L, -1, list);
+                if (lua_istable(L, -1)) {
+                    lua_pushnil(L);
+                    lua_setfield(L, -2, "jit.profile");
+                }
+                lua_pop(L, 1);
+            }
+        }
+        lua_pop(L, 1);
+        // jit.on only where the profiler watches the compiled code.
+        lua_getglobal(L, "jit");
+        if (lua_istable(L, -1)) {
+            lua_getfield(L, -1, "on");
+            lua_pushcclosure(L, &Watchdog::jit_on_function, 1);
+            lua_setfield(L, -2, "on");
+            defer_vm_events(L);
+        }
+        lua_pop(L, 1);
+        if (!profiler_owner)
+            start_profiler();
+        else {
+            // The profiler is another state's: this one runs game code in
+            // the interpreter until it is free.
+            compile(false);
+            waiting_for_profiler.push_back(this);
+        }
+    }
+#endif
 }
+
+void Watchdog::detach()
+{
+#ifdef LUA_JITLIBNAME
+    waiting_for_profiler.erase(std::remove(waiting_for_profiler.begin(), waiting_for_profiler.end(), this),
+                               waiting_for_profiler.end());
+    if (profiler_owner == this) {
+        luaJIT_profile_stop(main_);
+        profiler_owner = nullptr;
+        if (!waiting_for_profiler.empty()) {
+            Watchdog* next = waiting_for_profiler.front();
+            waiting_for_profiler.erase(waiting_for_profiler.begin());
+            next->start_profiler();
+            next->compile(true);
+        }
+    }
+#endif
+    main_ = nullptr;
+}
+
+#ifdef LUA_JITLIBNAME
+// Compiled traces never call hooks. While the profiler runs, LuaJIT
+// compiles a check into traces at every change of line that leaves
+// compiled code when the profiler's timer has fired, and then calls
+// profile_tick from the interpreter; there the clock is read, and a call
+// past its time gets the hook at the next instruction, which stops it as
+// in the interpreter. The interval is of the process's processor time, so
+// a runaway loop is stopped at most that much after its deadline.
+void Watchdog::start_profiler()
+{
+    luaJIT_profile_start(main_, profile_mode, &Watchdog::profile_tick, this);
+    profiler_owner = this;
+    compiled_ = true;
+}
+
+// With the jit table on top of the stack.
+void Watchdog::defer_vm_events(lua_State* L)
+{
+    lua_getfield(L, -1, "attach");
+    if (!lua_isfunction(L, -1) ||
+        luaL_loadbuffer(L, vm_events_chunk, sizeof vm_events_chunk - 1, "=(watchdog)") != 0) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_insert(L, -2);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    vm_events_ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+    if (lua_pcall(L, 2, 2, 0) != 0) {
+        lua_pop(L, 1);
+        return;
+    }
+    vm_deliver_ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_setfield(L, -2, "attach");
+}
+
+void Watchdog::compile(bool on)
+{
+    luaJIT_setmode(main_, 0, LUAJIT_MODE_ENGINE | (on ? LUAJIT_MODE_ON : LUAJIT_MODE_OFF));
+    compiled_ = on;
+}
+
+void Watchdog::profile_tick(void* data, lua_State* L, int, int)
+{
+    auto* w = static_cast<Watchdog*>(data);
+    if (!w->armed_ || w->stopping_ || w->poked_)
+        return;
+    bool due = interrupt_requested.load(std::memory_order_relaxed) ||
+               std::chrono::steady_clock::now() > w->deadline_ || w->over_memory(L);
+    if (due) {
+        // The hook's count survives the profiler's return, its mask would
+        // not: the count hook is always set, with a count of one from here.
+        w->poked_ = true;
+        lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, 1);
+    }
+}
+
+// jit.on(...): the real one where the profiler watches this state,
+// nothing where game code must run in the interpreter.
+int Watchdog::jit_on_function(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&watchdog_key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* w = static_cast<Watchdog*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (!w || !w->compiled_ || !lua_isfunction(L, lua_upvalueindex(1)))
+        return 0;
+    int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, n, LUA_MULTRET);
+    return lua_gettop(L);
+}
+#endif
 
 void Watchdog::arm()
 {
@@ -138,6 +300,7 @@ int Watchdog::recover_function(lua_State* L)
         w->expired_ = false;
         w->interrupted_ = false;
         w->stopping_ = false;
+        w->poked_ = false;
         lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
         if (w->main_ && w->main_ != L)
             lua_sethook(w->main_, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
@@ -154,9 +317,31 @@ void Watchdog::disarm()
     armed_ = false;
     expired_ = false;
     interrupted_ = false;
-    if (stopping_ && main_)
+    if ((stopping_ || poked_) && main_)
         lua_sethook(main_, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
     stopping_ = false;
+    poked_ = false;
+}
+
+void Watchdog::deliver_vm_events(lua_State* L)
+{
+#ifdef LUA_JITLIBNAME
+    if (vm_deliver_ref_ == LUA_NOREF)
+        return;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, vm_events_ref_);
+    bool none = lua_objlen(L, -1) == 0;
+    lua_pop(L, 1);
+    if (none)
+        return;
+    int top = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, vm_deliver_ref_);
+    arm();
+    lua_pcall(L, 0, 0, 0);
+    disarm();
+    lua_settop(L, top);
+#else
+    (void)L;
+#endif
 }
 
 void Watchdog::set_runtime_sources(std::vector<std::string> prefixes) { runtime_sources_ = std::move(prefixes); }
@@ -225,17 +410,26 @@ void Watchdog::check(lua_State* L)
         raise(L, message);
         return;
     }
-    if (!counting_ && limits_.memory_bytes != 0) {
-        auto kib = static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT, 0));
-        if (kib > (limits_.memory_bytes >> 10)) {
-            lua_gc(L, LUA_GCCOLLECT, 0);
-            kib = static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT, 0));
-            if (kib > (limits_.memory_bytes >> 10)) {
-                std::snprintf(message, sizeof message, "%s", memory_message().c_str());
-                raise(L, message);
-            }
+    if (over_memory(L)) {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        if (over_memory(L)) {
+            std::snprintf(message, sizeof message, "%s", memory_message().c_str());
+            raise(L, message);
+            return;
         }
     }
+    if (poked_) {
+        // nothing to stop after all: back to the usual period
+        poked_ = false;
+        lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
+    }
+}
+
+// Where the allocator is not ours, the collector's count stands for it.
+bool Watchdog::over_memory(lua_State* L) const
+{
+    return !counting_ && limits_.memory_bytes != 0 &&
+           static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT, 0)) > (limits_.memory_bytes >> 10);
 }
 
 } // namespace narvel

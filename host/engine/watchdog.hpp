@@ -27,11 +27,17 @@ public:
     lua_State* new_state();
     // Hooks the state (all its coroutines inherit the hook).
     void attach(lua_State* L);
+    // Lets go of the state before it is closed (LuaJIT: the profiler's
+    // timer must not outlive it).
+    void detach();
 
     // Game code runs between arm() and disarm(): the clock and the ceiling
     // count only then, so the host's own work around a call never fails.
     void arm();
     void disarm();
+    // Hands the game's jit.attach handlers the events kept during the last
+    // call (LuaJIT), as a call of their own; nothing elsewhere.
+    void deliver_vm_events(lua_State* L);
 
     // The message for a protected call that ended with status `status`, if
     // one of the limits ended it (memory errors have a fixed text of their own).
@@ -53,6 +59,14 @@ private:
     static int recover_function(lua_State* L);
     void check(lua_State* L);
     bool in_runtime(lua_State* L) const;
+    bool over_memory(lua_State* L) const;
+#ifdef LUA_JITLIBNAME
+    static void profile_tick(void* data, lua_State* L, int samples, int vmstate);
+    static int jit_on_function(lua_State* L);
+    void start_profiler();
+    void compile(bool on);
+    void defer_vm_events(lua_State* L);
+#endif
 
     Limits limits_;
     bool armed_ = false;
@@ -60,8 +74,12 @@ private:
     bool expired_ = false;  // sticky until disarm: pcall in a loop cannot outlast it
     bool interrupted_ = false;
     bool stopping_ = false;
-    bool recovered_ = false; // the one recovery of this command was granted  // the hook runs at every instruction
+    bool recovered_ = false; // the one recovery of this command was granted
+    bool poked_ = false;     // the hook was asked to run at the next instruction
+    bool compiled_ = false;  // LuaJIT compiles game code under the limit
     lua_State* main_ = nullptr;
+    int vm_events_ref_ = LUA_NOREF;
+    int vm_deliver_ref_ = LUA_NOREF;
     std::vector<std::string> runtime_sources_;
     std::size_t used_ = 0;
     std::chrono::steady_clock::time_point deadline_{};
