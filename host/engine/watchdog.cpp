@@ -46,7 +46,7 @@ const char vm_events_chunk[] = R"LUA(
 local real_attach, queue = ...
 local type, select, pcall, unpack = type, select, pcall, unpack
 local most = 100000
-local recorders = setmetatable({}, { __mode = "k" })
+local recorders = {}
 local function attach(f, what)
 	if type(f) ~= "function" then return real_attach(f, what) end
 	local r = recorders[f]
@@ -100,6 +100,14 @@ void interrupt_game() { interrupt_requested.store(true, std::memory_order_relaxe
 Watchdog::Watchdog(const Limits& limits)
     : limits_(limits)
 {
+}
+
+// Where the state's owner could not let go of it (its set-up failed
+// halfway), the state is still open.
+Watchdog::~Watchdog()
+{
+    if (main_)
+        detach();
 }
 
 void* Watchdog::allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize)
@@ -217,9 +225,12 @@ void Watchdog::start_profiler()
 void Watchdog::defer_vm_events(lua_State* L)
 {
     lua_getfield(L, -1, "attach");
-    if (!lua_isfunction(L, -1) ||
-        luaL_loadbuffer(L, vm_events_chunk, sizeof vm_events_chunk - 1, "=(watchdog)") != 0) {
+    if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
+        return;
+    }
+    if (luaL_loadbuffer(L, vm_events_chunk, sizeof vm_events_chunk - 1, "=(watchdog)") != 0) {
+        lua_pop(L, 2);
         return;
     }
     lua_insert(L, -2);

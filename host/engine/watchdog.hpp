@@ -19,6 +19,7 @@ void interrupt_game();
 class Watchdog {
 public:
     explicit Watchdog(const Limits& limits);
+    ~Watchdog();
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
@@ -27,7 +28,7 @@ public:
     lua_State* new_state();
     // Hooks the state (all its coroutines inherit the hook).
     void attach(lua_State* L);
-    // Lets go of the state before it is closed (LuaJIT: the profiler's
+    // Lets go of the state; before it is closed (LuaJIT: the profiler's
     // timer must not outlive it).
     void detach();
 
