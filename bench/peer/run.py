@@ -14,7 +14,10 @@ wake-ups (large on a busy machine) out of them. Each figure is the median of
 the rounds.
 
     run.py --narvel luajit=build/luajit/narvel --narvel lua54=build/lua54/narvel ...
-           [--sizes 100,1000,10000] [--rounds 20] [--batch 25] 
+           [--vorn2] [--sizes 100,1000,10000] [--rounds 20] [--batch 25]
+
+With --vorn2 every narvel build plays the world as a vorn2 game (main.lua at
+interface level 1.6.3) in place of the vorn3 one; the tables are the same.
 
 Needs `inform6` (with the Inform 6 library) and `dfrotz`: bench/peer/setup.sh
 installs them. Sizes the Z-machine cannot hold are reported as such.
@@ -56,9 +59,29 @@ end }
 """
 
 
+# The same for a vorn2 world: a command hook answers "traces" (and "traces
+# reset") before the command is run, so the count takes no step of the game.
+TRACE_COUNTER_VORN2 = """
+local traces = { start = 0, stop = 0, abort = 0 }
+local jit = rawget(_G, 'jit')
+if type(jit) == 'table' and type(jit.attach) == 'function' then
+	jit.attach(function(what) traces[what] = (traces[what] or 0) + 1 end, 'trace')
+end
+narvel.module_cmd(function(word, args)
+	if word ~= 'traces' then
+		return
+	end
+	if args[1] == 'reset' then traces.start, traces.stop, traces.abort = 0, 0, 0 end
+	return string.format('traces %d %d %d %s', traces.start, traces.stop, traces.abort,
+		tostring(type(jit) == 'table' and jit.status())), true
+end)
+"""
+
+
 class Narvel:
-    def __init__(self, name, binary, game, extra):
+    def __init__(self, name, binary, game, extra, vorn2=False):
         self.name = name
+        self.vorn2 = vorn2
         self.proc = subprocess.Popen([binary, "--json"] + extra + [game], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
         self.out = self.proc.stdout
@@ -86,7 +109,8 @@ class Narvel:
         return a
 
     def traces(self, reset=False):
-        text = self.command("act @traces" + (" reset" if reset else ""))["text"] or ""
+        word = "traces" if self.vorn2 else "act @traces"
+        text = self.command(word + (" reset" if reset else ""))["text"] or ""
         words = text.replace("<i>", "").replace("</i>", "").split()
         if len(words) >= 5 and words[0] == "traces":
             return int(words[1]), int(words[2]), int(words[3]), words[4]
@@ -200,6 +224,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--batch", type=int, default=25)
     parser.add_argument("--no-peer", action="store_true", help="narvel only")
+    parser.add_argument("--vorn2", action="store_true", help="the narvel builds play the world as a vorn2 game")
     opts = parser.parse_args()
     builds = []
     for spec in opts.narvel:
@@ -207,7 +232,8 @@ def main():
         binary, *extra = rest.split(":")
         builds.append((name, os.path.abspath(binary), extra))
     sizes = [int(s) for s in opts.sizes.split(",")]
-    kinds = list(gen_worlds.COMMANDS)
+    commands = gen_worlds.COMMANDS_VORN2 if opts.vorn2 else gen_worlds.COMMANDS
+    kinds = list(commands)
     work = tempfile.mkdtemp(prefix="narvel-peer-")
     results = {}   # (size, program, kind) -> [CPU us per command, one per round]
     walls = {}     # the same, wall-clock us
@@ -216,10 +242,11 @@ def main():
     try:
         for n in sizes:
             folder = os.path.join(work, "w%d" % n)
-            gen_worlds.write(n, folder)
-            with open(os.path.join(folder, "narvel", "main3.lua"), "a") as f:
-                f.write(TRACE_COUNTER)
-            programs = [Narvel(name, binary, os.path.join(folder, "narvel"), extra)
+            gen_worlds.write(n, folder, opts.vorn2)
+            main_file = "main.lua" if opts.vorn2 else "main3.lua"
+            with open(os.path.join(folder, "narvel", main_file), "a") as f:
+                f.write(TRACE_COUNTER_VORN2 if opts.vorn2 else TRACE_COUNTER)
+            programs = [Narvel(name, binary, os.path.join(folder, "narvel"), extra, opts.vorn2)
                         for name, binary, extra in builds]
             if not opts.no_peer:
                 story, why = compile_story(folder)
@@ -230,14 +257,14 @@ def main():
             # Warm up, then reset the trace counts.
             for p in programs:
                 for kind in kinds:
-                    cmds = gen_worlds.COMMANDS[kind][1 if isinstance(p, Dfrotz) else 0]
+                    cmds = commands[kind][1 if isinstance(p, Dfrotz) else 0]
                     timed(p, cmds, opts.batch)
                 if isinstance(p, Narvel):
                     p.traces(reset=True)
             for _ in range(opts.rounds):
                 for p in programs:
                     for kind in kinds:
-                        cmds = gen_worlds.COMMANDS[kind][1 if isinstance(p, Dfrotz) else 0]
+                        cmds = commands[kind][1 if isinstance(p, Dfrotz) else 0]
                         wall, cpu = timed(p, cmds, opts.batch)
                         results.setdefault((n, p.name, kind), []).append(cpu)
                         walls.setdefault((n, p.name, kind), []).append(wall)

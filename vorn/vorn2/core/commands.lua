@@ -14,8 +14,10 @@
 
 local vorn = vorn
 local type, tostring, tonumber = type, tostring, tonumber
+local find, sub = string.find, string.sub
 local call = vorn.call
 local opairs = vorn.opairs
+local ordered_keys, member_of = vorn.ordered_keys, vorn.member_of
 
 -- the plain interface
 
@@ -81,17 +83,22 @@ end
 
 function vorn.getcmd(line)
 	line = tostring(line or "")
-	local start, word, rest = line:match("()([%w_]+)(.*)")
-	if not word then
+	local first, last = find(line, "[%w_]+")
+	if not first then
 		vorn.cmd, vorn.args = line, {}
 		return line, {}
 	end
+	local word, rest = sub(line, first, last), sub(line, last + 1)
 	local args = {}
 	if word == "load" or word == "save" then
 		local a = vorn.strip(rest)
 		if a ~= "" then
 			args[1] = a
 		end
+	elseif rest == "" then
+		-- no arguments
+	elseif not find(rest, ",", 1, true) then
+		args[1] = vorn.strip(rest)
 	else
 		for piece in rest:gmatch("[^,]+") do
 			args[#args + 1] = vorn.strip(piece)
@@ -152,8 +159,9 @@ end
 -- numbering
 
 local function tag_list(l, n)
-	for _, v in opairs(l) do
-		local o = vorn.member_of(v)
+	local keys, count = ordered_keys(l)
+	for i = 1, count do
+		local o = member_of(l[keys and keys[i] or i])
 		if o and not isDisabled(o) and o.id ~= false then
 			n = n + 1
 			o.id = n
@@ -181,8 +189,10 @@ function vorn.tag_objects(p)
 	local n = 0
 	if r then
 		n = tag_list(r.obj, n)
-		for _, v in opairs(r.way) do
-			local w = vorn.member_of(v)
+		local l = r.way
+		local keys, count = ordered_keys(l)
+		for i = 1, count do
+			local w = member_of(l[keys and keys[i] or i])
 			if w and not isDisabled(w) then
 				n = n + 1
 				w.id = n
@@ -389,5 +399,5 @@ end
 
 for _, name in ipairs { "getcmd", "last_disp", "last_act", "act_text", "need_scene", "nop", "tag_objects",
 	"obj_tag", "player_inv" } do
-	vorn[name] = vorn.both(vorn[name])
+	vorn[name] = vorn.both_fixed(vorn[name])
 end

@@ -24,6 +24,7 @@ local vorn = vorn
 
 local getinfo = debug.getinfo
 local select, type, tostring, error = select, type, tostring, error
+local byte, sub = string.byte, string.sub
 local here = getinfo(1, "S").source
 -- The folder of the runtime (".../vorn2"): frames of files below it are the
 -- runtime's own, skipped when an error is attributed to the game.
@@ -92,6 +93,18 @@ function vorn.both(f)
 	end
 end
 local both = vorn.both
+
+-- The same for a function whose first parameter is a named one, so that
+-- the count of values it is given does not matter to it.
+function vorn.both_fixed(f)
+	return function(a, ...)
+		if a == vorn then
+			return f(...)
+		end
+		return f(a, ...)
+	end
+end
+local both_fixed = vorn.both_fixed
 
 -- settings
 
@@ -258,9 +271,14 @@ vorn.cctx = function()
 	end
 end
 
+local ARG_NAMES = {}
+for i = 1, 9 do
+	ARG_NAMES[i] = "arg" .. i
+end
+
 local function clearargs()
 	for i = 1, 9 do
-		_G["arg" .. i] = nil
+		_G[ARG_NAMES[i]] = nil
 	end
 	_G.self = nil
 end
@@ -273,7 +291,7 @@ vorn.callpush = function(o, ...)
 	local a = { ... }
 	_G.args = a
 	for i = 1, 9 do
-		_G["arg" .. i] = a[i]
+		_G[ARG_NAMES[i]] = a[i]
 	end
 	_G.self = o
 end
@@ -466,10 +484,30 @@ function vorn.cat(v, ...)
 	return out
 end
 
-vorn.strip = both(function(s)
+-- Blanks and tabs off both ends, a byte at a time: no pattern to try at
+-- every position of a long run of blanks.
+vorn.strip = both_fixed(function(s)
 	s = tostring(s)
-	s = s:gsub("^[ \t]+", ""):gsub("[ \t]+$", "")
-	return s
+	local n = #s
+	local i, j = 1, n
+	while i <= n do
+		local c = byte(s, i)
+		if c ~= 32 and c ~= 9 then
+			break
+		end
+		i = i + 1
+	end
+	while j >= i do
+		local c = byte(s, j)
+		if c ~= 32 and c ~= 9 then
+			break
+		end
+		j = j - 1
+	end
+	if i == 1 and j == n then
+		return s
+	end
+	return (sub(s, i, j))
 end)
 
 -- Wraps `o`: the new function gets the old one (or a function giving o) first.
@@ -615,9 +653,12 @@ vorn.done = both(function()
 end)
 
 -- Called plainly or as methods of the namespace alike.
-for _, name in ipairs { "p", "pr", "pn", "pclr", "pget", "par", "cat", "hook", "inherit", "code", "rnd",
-	"cctx", "callpush", "callpop", "clearargs", "call", "call_bool", "call_value", "menu_toggle", "isCode" } do
+for _, name in ipairs { "p", "pr", "pn", "rnd" } do
 	vorn[name] = both(vorn[name])
+end
+for _, name in ipairs { "pclr", "pget", "par", "cat", "hook", "inherit", "code", "cctx", "callpush", "callpop",
+	"clearargs", "call", "call_bool", "call_value", "menu_toggle", "isCode" } do
+	vorn[name] = both_fixed(vorn[name])
 end
 narvel_menu_toggle = vorn.menu_toggle
 

@@ -23,11 +23,15 @@
 --                   the lists' add/set and of the name texts (the object module's
 --                   versions are made with them)
 --   vorn.opairs(t), vorn.number_keys(t), vorn.list_length(l)
+--   vorn.ordered_keys(t)  the number keys in order and their count; nil in
+--                   place of the keys when they are 1 .. count (key i is i)
 -- A list member is a key name (or an object without one) until the object
 -- module loads; from then on it is the object itself.
 
 local vorn = vorn
 local type, tostring, tonumber, pairs, select = type, tostring, tonumber, pairs, select
+local floor = math.floor
+local find, sub = string.find, string.sub
 local err = vorn.err
 
 -- references
@@ -140,13 +144,31 @@ function vorn.ref_key(s)
 	return v, true
 end
 
+-- Whether a text is a plain name (an identifier), remembered for the texts
+-- met most; the memory is dropped whole when it grows large.
+local plain_names, plain_count = {}, 0
+
+local function is_plain_name(x)
+	local known = plain_names[x]
+	if known ~= nil then
+		return known
+	end
+	known = find(x, "^[%a_][%w_]*$") ~= nil
+	if plain_count >= 512 then
+		plain_names, plain_count = {}, 0
+	end
+	plain_names[x] = known
+	plain_count = plain_count + 1
+	return known
+end
+
 local function ref(x, nofunc)
 	local t = type(x)
 	if t == "table" then
 		return x
 	end
 	if t == "string" then
-		if x:match("^[%a_][%w_]*$") then
+		if is_plain_name(x) then
 			return rawget(_G, x)
 		end
 		local v, is_key = vorn.ref_key(x)
@@ -208,9 +230,44 @@ local function number_keys(t)
 end
 vorn.number_keys = number_keys
 
+-- The number keys of t in ascending order, and their count. When they are
+-- exactly 1 .. count (a list without gaps, as most are), no table is made:
+-- the first answer is nil and key i is i.
+local function ordered_keys(t)
+	local n, top, plain = 0, 0, true
+	for k in pairs(t) do
+		if type(k) == "number" then
+			n = n + 1
+			if plain then
+				if k >= 1 and k == floor(k) then
+					if k > top then
+						top = k
+					end
+				else
+					plain = false
+				end
+			end
+		end
+	end
+	if plain and top == n then
+		return nil, n
+	end
+	return number_keys(t), n
+end
+vorn.ordered_keys = ordered_keys
+
 local function opairs(t)
-	local keys = number_keys(t)
+	local keys, n = ordered_keys(t)
 	local i = 0
+	if keys == nil then
+		return function()
+			i = i + 1
+			if i > n then
+				return nil
+			end
+			return i, t[i], i
+		end
+	end
 	return function()
 		i = i + 1
 		local k = keys[i]
@@ -296,8 +353,9 @@ function vorn.names_of(name_of, sep, nested)
 	local function names(l)
 		local acc
 		local d = sep()
-		for _, v in opairs(l) do
-			local o = member_of(v)
+		local keys, n = ordered_keys(l)
+		for i = 1, n do
+			local o = member_of(l[keys and keys[i] or i])
 			if o and not isDisabled(o) then
 				local name = name_of(o)
 				if name ~= nil and name ~= false then
@@ -337,8 +395,17 @@ end
 -- The text of a link from the opening brace at `i`: its text and the
 -- position of its closing brace, or nil when none closes it.
 local function link_at(str, i)
-	local inner = {}
 	local k = i + 1
+	-- Mostly the link holds no brace and no backslash before its end.
+	local close = find(str, "}", k, true)
+	if not close then
+		return nil
+	end
+	local open, bs = find(str, "{", k, true), find(str, "\\", k, true)
+	if (not open or open > close) and (not bs or bs > close) then
+		return sub(str, k, close - 1), close
+	end
+	local inner = {}
 	while true do
 		local m = str:find("[\\{}]", k)
 		if not m then
@@ -366,13 +433,27 @@ function ops.xref(self, str)
 	if type(str) ~= "string" then
 		return nil
 	end
-	if not isObject(self) or not str:find("[\\{]") then
+	if not isObject(self) then
+		return str
+	end
+	-- the next "{" and the next backslash, each found again once passed
+	local open, bs = find(str, "{", 1, true), find(str, "\\", 1, true)
+	if not open and not bs then
 		return str
 	end
 	local out = {}
 	local i, n = 1, #str
 	while i <= n do
-		local j = str:find("[\\{]", i)
+		if open and open < i then
+			open = find(str, "{", i, true)
+		end
+		if bs and bs < i then
+			bs = find(str, "\\", i, true)
+		end
+		local j = open
+		if not j or (bs and bs < j) then
+			j = bs
+		end
 		if not j then
 			out[#out + 1] = str:sub(i)
 			break
@@ -412,8 +493,13 @@ local function desc_of(o)
 	else
 		d = d:gsub("[{}]", "")
 	end
-	for _, v in opairs(o.obj or {}) do
-		local h = member_of(v)
+	local l = o.obj
+	if not l then
+		return d
+	end
+	local keys, n = ordered_keys(l)
+	for i = 1, n do
+		local h = member_of(l[keys and keys[i] or i])
 		if h then
 			local s = desc_of(h)
 			if s then
@@ -470,12 +556,14 @@ local function srch_in(self, n, dis)
 	if isDisabled(self) and not dis then
 		return nil
 	end
-	local found = self.obj:srch(n, dis)
+	local l = self.obj
+	local found = l:srch(n, dis)
 	if found then
 		return found, self
 	end
-	for _, v in opairs(self.obj) do
-		local o = member_of(v)
+	local keys, count = ordered_keys(l)
+	for i = 1, count do
+		local o = member_of(l[keys and keys[i] or i])
 		if o and o.obj then
 			local f, w = srch_in(o, n, dis)
 			if f then
@@ -511,7 +599,7 @@ local lops = {}
 vorn.list_ops = lops
 
 -- The searches by reference, name and number, over the list's keys in order.
-local function key_of(self, keys, x)
+local function key_of(self, keys, n, x)
 	local o
 	if type(x) == "table" then
 		o = x
@@ -521,7 +609,8 @@ local function key_of(self, keys, x)
 	if o == nil then
 		return nil
 	end
-	for _, k in ipairs(keys) do
+	for i = 1, n do
+		local k = keys and keys[i] or i
 		local v = self[k]
 		if v == o or (type(v) == "string" and member_of(v) == o) then
 			return k
@@ -538,9 +627,10 @@ local function nam_text(o)
 	return tostring(n)
 end
 
-local function key_by_name(self, keys, s, dis)
+local function key_by_name(self, keys, n, s, dis)
 	s = tostring(s)
-	for _, k in ipairs(keys) do
+	for i = 1, n do
+		local k = keys and keys[i] or i
 		local o = member_of(self[k])
 		if o and nam_text(o) == s and (dis or not isDisabled(o)) then
 			return k
@@ -549,8 +639,9 @@ local function key_by_name(self, keys, s, dis)
 	return nil
 end
 
-local function key_by_id(self, keys, n, dis)
-	for _, k in ipairs(keys) do
+local function key_by_id(self, keys, count, n, dis)
+	for i = 1, count do
+		local k = keys and keys[i] or i
 		local o = member_of(self[k])
 		if o and o.id == n and (dis or not isDisabled(o)) then
 			return k
@@ -560,15 +651,18 @@ local function key_by_id(self, keys, n, dis)
 end
 
 function lops.look(self, x)
-	return key_of(self, number_keys(self), x)
+	local keys, n = ordered_keys(self)
+	return key_of(self, keys, n, x)
 end
 
 function lops.name(self, s, dis)
-	return key_by_name(self, number_keys(self), s, dis)
+	local keys, n = ordered_keys(self)
+	return key_by_name(self, keys, n, s, dis)
 end
 
 function lops.byid(self, n, dis)
-	return key_by_id(self, number_keys(self), n, dis)
+	local keys, count = ordered_keys(self)
+	return key_by_id(self, keys, count, n, dis)
 end
 
 function lops.srch(self, x, dis)
@@ -576,12 +670,12 @@ function lops.srch(self, x, dis)
 	-- One walk of the keys serves the three searches, unless the list has
 	-- searches of its own.
 	if self.look == lops.look and self.name == lops.name and self.byid == lops.byid then
-		local keys = number_keys(self)
-		k = key_of(self, keys, x)
+		local keys, n = ordered_keys(self)
+		k = key_of(self, keys, n, x)
 		if k == nil and type(x) ~= "table" and x ~= nil then
-			k = key_by_name(self, keys, x, dis)
+			k = key_by_name(self, keys, n, x, dis)
 			if k == nil and tonumber(x) then
-				k = key_by_id(self, keys, tonumber(x), dis)
+				k = key_by_id(self, keys, n, tonumber(x), dis)
 			end
 		end
 	else
@@ -1020,10 +1114,21 @@ function vroom(name, w)
 end
 
 for _, name in ipairs { "nameof", "dispof", "xref", "obj", "list", "opairs", "ref_key" } do
-	vorn[name] = vorn.both(vorn[name])
+	vorn[name] = vorn.both_fixed(vorn[name])
 end
-vorn.ref = vorn.both(ref)
-vorn.deref = vorn.both(deref)
+-- ref and deref take at most two values: no list of arguments to pass on.
+vorn.ref = function(a, b, c)
+	if a == vorn then
+		return ref(b, c)
+	end
+	return ref(a, b)
+end
+vorn.deref = function(a, b)
+	if a == vorn then
+		return deref(b)
+	end
+	return deref(a)
+end
 _G.ref = vorn.ref
 _G.deref = vorn.deref
 _G.xref = vorn.xref

@@ -19,6 +19,7 @@ local type, tostring, pairs = type, tostring, pairs
 local err = vorn.err
 local call = vorn.call
 local opairs = vorn.opairs
+local ordered_keys, member_of = vorn.ordered_keys, vorn.member_of
 
 local function join(a, b, sep)
 	if a == nil or a == true or a == false then
@@ -59,8 +60,10 @@ end
 -- The descriptions of the room's objects.
 function room_ops.look(self)
 	local out
-	for _, v in opairs(self.obj) do
-		local o = vorn.member_of(v)
+	local l = self.obj
+	local keys, n = ordered_keys(l)
+	for i = 1, n do
+		local o = member_of(l[keys and keys[i] or i])
 		if o then
 			local s = o:look()
 			if type(s) == "string" then
@@ -328,8 +331,10 @@ function game_ops.life(self)
 	vorn.lifes_op = {}
 	vorn.PLAYER_MOVED = PLAYER_MOVED
 	local background, priority
-	for _, v in opairs(self.lifes) do
-		local o = vorn.member_of(v)
+	local lifes = self.lifes
+	local keys, n = ordered_keys(lifes)
+	for i = 1, n do
+		local o = member_of(lifes[keys and keys[i] or i])
 		if o and not isDisabled(o) then
 			PLAYER_MOVED = false
 			local a, s = call(o, "life")
@@ -537,21 +542,21 @@ end
 
 -- host signals
 
-vorn.autosave = vorn.both(function(slot)
+vorn.autosave = vorn.both_fixed(function(slot)
 	game.autosave = true
 	game.autosave_slot = slot
 end)
 autosave = vorn.autosave
 
-vorn.get_autosave = vorn.both(function()
+vorn.get_autosave = vorn.both_fixed(function()
 	return game.autosave, game.autosave_slot
 end)
 
-vorn.restart = vorn.both(function()
+vorn.restart = vorn.both_fixed(function()
 	vorn.restart_game = true
 end)
 
-vorn.get_restart = vorn.both(function()
+vorn.get_restart = vorn.both_fixed(function()
 	return vorn.restart_game
 end)
 
@@ -574,7 +579,7 @@ function vorn.cacheable(n, f)
 	end
 end
 
-vorn.get_picture = vorn.both(vorn.cacheable("pic", function()
+vorn.get_picture = vorn.both_fixed(vorn.cacheable("pic", function()
 	local r = vorn.here()
 	local pic = r and call(r, "pic")
 	if pic == nil then
@@ -583,7 +588,7 @@ vorn.get_picture = vorn.both(vorn.cacheable("pic", function()
 	return pic
 end))
 
-vorn.get_title = vorn.both(vorn.cacheable("title", function()
+vorn.get_title = vorn.both_fixed(vorn.cacheable("title", function()
 	local r = vorn.here()
 	return r and call(r, "nam")
 end))
@@ -689,7 +694,8 @@ function vorn.game_init(load)
 	return text
 end
 
-for _, name in ipairs { "me", "here", "from", "time", "lifeon", "lifeoff", "player_moved", "life_moved",
-	"cacheable", "room", "player" } do
-	vorn[name] = vorn.both(vorn[name])
+-- me, here, player_moved and life_moved take nothing: called as methods of
+-- the namespace they ignore it with the rest.
+for _, name in ipairs { "from", "time", "lifeon", "lifeoff", "cacheable", "room", "player" } do
+	vorn[name] = vorn.both_fixed(vorn[name])
 end

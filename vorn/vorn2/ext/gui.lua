@@ -16,6 +16,8 @@ local vorn = vorn
 local type, tostring, tonumber, pairs, select = type, tostring, tonumber, pairs, select
 local rawget = rawget
 local floor = math.floor
+local find, gsub, sub = string.find, string.gsub, string.sub
+local concat = table.concat
 
 local both = vorn.both
 
@@ -28,10 +30,22 @@ local function disabled(o)
 	return d == true or d == -1
 end
 
--- Whole numbers as digits on every Lua (5.4 would write 3.0).
+-- Whole numbers as digits on every Lua (5.4 would write 3.0); the texts of
+-- the numbers met are kept (the memory is dropped whole when it grows large).
+local number_texts, number_count = {}, 0
+
 local function number_text(n)
 	if type(n) == "number" and n == floor(n) and n > -1e15 and n < 1e15 then
-		return string.format("%d", n)
+		local text = number_texts[n]
+		if text == nil then
+			text = string.format("%d", n)
+			if number_count >= 4096 then
+				number_texts, number_count = {}, 0
+			end
+			number_texts[n] = text
+			number_count = number_count + 1
+		end
+		return text
 	end
 	return tostring(n)
 end
@@ -103,15 +117,23 @@ end
 ------------------------------------------------------------------------
 -- Links
 
--- Whether the list holds `o` among its enabled members (members may be key
--- names while the object module is not loaded).
+-- What a list member stands for: the object, or what its key name names
+-- (members may be key names while the object module is not loaded).
+local function member(v)
+	if type(v) == "table" then
+		return v
+	end
+	return vorn.ref(v, true)
+end
+
+-- Whether the list holds `o` among its enabled members.
 local function list_holds(list, o)
 	if type(list) ~= "table" then
 		return false
 	end
 	for k, v in pairs(list) do
 		if type(k) == "number" then
-			local m = type(v) == "table" and v or vorn.ref(v, true)
+			local m = member(v)
 			if m == o and not disabled(m) then
 				return true
 			end
@@ -120,25 +142,59 @@ local function list_holds(list, o)
 	return false
 end
 
--- Depth first through the enabled objects that `holder` holds, as the
--- numbering goes (not below an object that takes no number).
-local function holds(holder, o, seen)
-	local list = type(holder) == "table" and holder.obj
-	if type(list) ~= "table" or seen[holder] then
-		return false
-	end
-	seen[holder] = true
+-- The holders already searched by the search under way (a weak table of
+-- stamps, so that no table is made per search).
+local searched = setmetatable({}, { __mode = "k" })
+local search_stamp = 0
+
+-- Whether `o` is among the enabled members of `list` (not below a member
+-- that takes no number), at any depth. The members themselves are looked
+-- at first; only when `o` is not one of them does the search go deeper.
+local function reaches(list, o, stamp)
+	local deeper = false
 	for k, v in pairs(list) do
 		if type(k) == "number" then
-			local m = type(v) == "table" and v or vorn.ref(v, true)
+			local m = member(v)
 			if type(m) == "table" and not disabled(m) and m.id ~= false then
-				if m == o or holds(m, o, seen) then
+				if m == o then
 					return true
+				end
+				if not deeper and type(m.obj) == "table" and searched[m] ~= stamp then
+					deeper = true
+				end
+			end
+		end
+	end
+	if not deeper then
+		return false
+	end
+	for k, v in pairs(list) do
+		if type(k) == "number" then
+			local m = member(v)
+			if type(m) == "table" and not disabled(m) and m.id ~= false then
+				local inner = m.obj
+				if type(inner) == "table" and searched[m] ~= stamp then
+					searched[m] = stamp
+					if reaches(inner, o, stamp) then
+						return true
+					end
 				end
 			end
 		end
 	end
 	return false
+end
+
+-- Whether `holder` holds `o`, as the numbering goes: depth first through
+-- the enabled objects, not below an object that takes no number.
+local function holds(holder, o)
+	local list = type(holder) == "table" and holder.obj
+	if type(list) ~= "table" then
+		return false
+	end
+	search_stamp = search_stamp + 1
+	searched[holder] = search_stamp
+	return reaches(list, o, search_stamp)
 end
 
 local function is_menu(o)
@@ -159,27 +215,25 @@ end
 -- first and runs the same handler.
 local function menu_word(o)
 	local room, player = vorn.here(), vorn.me()
-	if room and holds(room, o, {}) then
+	if room and holds(room, o) then
 		return "act "
 	end
-	if player and holds(player, o, {}) then
+	if player and holds(player, o) then
 		return "use "
 	end
 	return "act "
 end
 
--- Only what the last numbering reached has a number of this screen: the
--- room's objects, its ways and the inventory.
-local function numbered_now(o)
-	local room, player = vorn.here(), vorn.me()
-	return type(room) == "table" and (list_holds(room.way, o) or holds(room, o, {}))
-		or type(player) == "table" and holds(player, o, {})
-end
-
-local function link_word(o, code_link, numbered)
-	local room = vorn.here()
-	if type(room) == "table" and list_holds(room.way, o) then
-		return "go "
+-- The command word of a link; `on_way` tells whether the room's ways hold
+-- the object (nil when that is not known yet).
+local function link_word(o, code_link, numbered, room, on_way)
+	if type(room) == "table" then
+		if on_way == nil then
+			on_way = list_holds(room.way, o)
+		end
+		if on_way then
+			return "go "
+		end
 	end
 	if is_menu(o) then
 		return menu_word(o)
@@ -212,17 +266,33 @@ local function xref(_, text, what, ...)
 	-- An object out of reach (or disabled) keeps the number it had when it
 	-- was last shown, which may by now be another's: a click on it could
 	-- only reach the wrong one. A code link is named by its reference then.
+	-- Only what the last numbering reached has a number of this screen: the
+	-- room's objects, its ways and the inventory.
 	local code_link = o.xaction_type and true or false
-	local numbered = o.id and not disabled(o) and numbered_now(o)
+	local room = vorn.here()
+	local numbered, on_way = false, nil
+	if o.id and not disabled(o) then
+		local player = vorn.me()
+		if type(room) == "table" then
+			on_way = list_holds(room.way, o)
+			numbered = on_way or holds(room, o)
+		end
+		if not numbered then
+			numbered = type(player) == "table" and holds(player, o)
+		end
+	end
 	if not numbered and not code_link then
 		return text
 	end
-	local word = link_word(o, code_link, numbered)
+	local word = link_word(o, code_link, numbered, room, on_way)
 	local target
 	if not numbered then
 		target = word .. tostring(vorn.deref(what))
 	else
 		target = word .. "0" .. number_text(o.id)
+	end
+	if select("#", ...) == 0 then
+		return "<a:" .. target .. ">" .. tostring(text) .. "</a>"
 	end
 	return "<a:" .. target .. link_arguments(...) .. ">" .. tostring(text) .. "</a>"
 end
@@ -272,15 +342,51 @@ local function plain_picture_bars(s)
 	return (s:gsub("(<g:[^>]-)\\|(left>)", "%1|%2"):gsub("(<g:[^>]-)\\|(right>)", "%1|%2"))
 end
 
+-- Every "^" a line break (the text holds no backslash): the carets are few,
+-- so they are found one by one rather than by a pattern tried at every byte.
+local function carets_to_breaks(s)
+	local at = find(s, "^", 1, true)
+	if not at then
+		return s
+	end
+	local parts, count, from = {}, 0, 1
+	repeat
+		count = count + 1
+		parts[count] = sub(s, from, at - 1)
+		from = at + 1
+		at = find(s, "^", from, true)
+	until not at
+	parts[count + 1] = sub(s, from)
+	return concat(parts, "\n")
+end
+
+-- Each step runs only when the text holds what it replaces.
 local function format_one(s)
-	s = s:gsub("\t", " "):gsub("[\r\n]+", " "):gsub("(\\?)([\\%^])", settle)
-	if vorn.state then
+	if find(s, "\t", 1, true) then
+		s = gsub(s, "\t", " ")
+	end
+	if find(s, "\n", 1, true) or find(s, "\r", 1, true) then
+		s = gsub(s, "[\r\n]+", " ")
+	end
+	if find(s, "\\", 1, true) then
+		s = gsub(s, "(\\?)([\\%^])", settle)
+	else
+		s = carets_to_breaks(s)
+	end
+	if vorn.state and find(s, "<g:", 1, true) then
 		s = plain_picture_bars(s)
 	end
 	return s
 end
 
 local function fmt(...)
+	if select("#", ...) == 1 then
+		local v = ...
+		if type(v) == "string" then
+			return format_one(v)
+		end
+		return nil
+	end
 	local out
 	for i = 1, select("#", ...) do
 		local v = select(i, ...)
@@ -318,12 +424,22 @@ local function switch_on(name)
 end
 
 -- Unescaped bars separate entries; "\|" is a bar inside an entry.
+local function bar_or_delim(bs, delim)
+	if bs == "\\" then
+		return "|"
+	end
+	return delim
+end
+
 local function split_entries(s, delim)
-	return (s:gsub("(\\?)|", function(bs)
-		if bs == "\\" then
-			return "|"
-		end
-		return delim
+	if not find(s, "|", 1, true) then
+		return s
+	end
+	if type(delim) == "string" and not find(s, "\\", 1, true) then
+		return (gsub(s, "|", (gsub(delim, "%%", "%%%%"))))
+	end
+	return (gsub(s, "(\\?)|", function(bs)
+		return bar_or_delim(bs, delim)
 	end))
 end
 
@@ -375,7 +491,9 @@ local function compute_ways()
 	if type(text) ~= "string" or text == "" then
 		return text
 	end
-	text = text:gsub("\n$", "", 1)
+	if sub(text, -1) == "\n" then
+		text = sub(text, 1, -2)
+	end
 	return iface:center(split_entries(text, settings().ways_delim))
 end
 
@@ -387,7 +505,9 @@ local function compute_inv()
 		return text
 	end
 	local gui = settings()
-	text = text:gsub("\n$", "", 1)
+	if sub(text, -1) == "\n" then
+		text = sub(text, 1, -2)
+	end
 	return split_entries(text, inv_horizontal and gui.hinv_delim or gui.inv_delim)
 end
 
