@@ -17,7 +17,7 @@ local type, tostring, tonumber = type, tostring, tonumber
 local find, sub = string.find, string.sub
 local call = vorn.call
 local opairs = vorn.opairs
-local ordered_keys, member_of = vorn.ordered_keys, vorn.member_of
+local ordered_keys, member_of, found_at = vorn.ordered_keys, vorn.member_of, vorn.found_at
 
 -- the plain interface
 
@@ -161,10 +161,12 @@ end
 local function tag_list(l, n)
 	local keys, count = ordered_keys(l)
 	for i = 1, count do
-		local o = member_of(l[keys and keys[i] or i])
+		local k = keys and keys[i] or i
+		local o = member_of(l[k])
 		if o and not isDisabled(o) and o.id ~= false then
 			n = n + 1
 			o.id = n
+			found_at[o] = k
 			if o.obj then
 				n = tag_list(o.obj, n)
 			end
@@ -192,10 +194,12 @@ function vorn.tag_objects(p)
 		local l = r.way
 		local keys, count = ordered_keys(l)
 		for i = 1, count do
-			local w = member_of(l[keys and keys[i] or i])
+			local k = keys and keys[i] or i
+			local w = member_of(l[k])
 			if w and not isDisabled(w) then
 				n = n + 1
 				w.id = n
+				found_at[w] = k
 			end
 		end
 	end

@@ -25,12 +25,13 @@
 --   vorn.opairs(t), vorn.number_keys(t), vorn.list_length(l)
 --   vorn.ordered_keys(t)  the number keys in order and their count; nil in
 --                   place of the keys when they are 1 .. count (key i is i)
+--   vorn.found_at[o]  the key at which the numbering last found o in a list (a
+--                   hint for searches, to be checked: rawget(list, k) == o)
 -- A list member is a key name (or an object without one) until the object
 -- module loads; from then on it is the object itself.
 
 local vorn = vorn
 local type, tostring, tonumber, pairs, select = type, tostring, tonumber, pairs, select
-local floor = math.floor
 local find, sub = string.find, string.sub
 local err = vorn.err
 
@@ -126,24 +127,6 @@ for w in ("and break do else elseif end false for function goto if in local nil 
 	KEYWORDS[w] = true
 end
 
--- Resolves a key name by indexing, running no code of the text. Answers
--- nil, false when the text is no key name, and nil, true when it is one
--- but a step on the way is missing.
-function vorn.ref_key(s)
-	local steps = key_steps(s)
-	if not steps or KEYWORDS[steps[1]] then
-		return nil, false
-	end
-	local v = rawget(_G, steps[1])
-	for i = 2, #steps do
-		if type(v) ~= "table" then
-			return nil, true
-		end
-		v = v[steps[i]]
-	end
-	return v, true
-end
-
 -- Whether a text is a plain name (an identifier), remembered for the texts
 -- met most; the memory is dropped whole when it grows large.
 local plain_names, plain_count = {}, 0
@@ -160,6 +143,30 @@ local function is_plain_name(x)
 	plain_names[x] = known
 	plain_count = plain_count + 1
 	return known
+end
+
+-- Resolves a key name by indexing, running no code of the text. Answers
+-- nil, false when the text is no key name, and nil, true when it is one
+-- but a step on the way is missing.
+function vorn.ref_key(s)
+	if type(s) == "string" and is_plain_name(s) then
+		if KEYWORDS[s] then
+			return nil, false
+		end
+		return rawget(_G, s), true
+	end
+	local steps = key_steps(s)
+	if not steps or KEYWORDS[steps[1]] then
+		return nil, false
+	end
+	local v = rawget(_G, steps[1])
+	for i = 2, #steps do
+		if type(v) ~= "table" then
+			return nil, true
+		end
+		v = v[steps[i]]
+	end
+	return v, true
 end
 
 local function ref(x, nofunc)
@@ -230,22 +237,32 @@ local function number_keys(t)
 end
 vorn.number_keys = number_keys
 
+-- Texts met as keys of the tables walked (the operations of lists, mostly):
+-- known not to be numbers without asking `type`. At most NAMES_KNOWN of them.
+local names, names_count, NAMES_KNOWN = {}, 0, 256
+
 -- The number keys of t in ascending order, and their count. When they are
 -- exactly 1 .. count (a list without gaps, as most are), no table is made:
 -- the first answer is nil and key i is i.
 local function ordered_keys(t)
 	local n, top, plain = 0, 0, true
 	for k in pairs(t) do
-		if type(k) == "number" then
-			n = n + 1
-			if plain then
-				if k >= 1 and k == floor(k) then
-					if k > top then
-						top = k
+		if names[k] == nil then
+			local kind = type(k)
+			if kind == "number" then
+				n = n + 1
+				if plain then
+					if k >= 1 and k % 1 == 0 then
+						if k > top then
+							top = k
+						end
+					else
+						plain = false
 					end
-				else
-					plain = false
 				end
+			elseif kind == "string" and names_count < NAMES_KNOWN then
+				names[k] = true
+				names_count = names_count + 1
 			end
 		end
 	end
@@ -255,6 +272,12 @@ local function ordered_keys(t)
 	return number_keys(t), n
 end
 vorn.ordered_keys = ordered_keys
+
+-- Object -> the key at which the numbering last found it in a list: a hint
+-- that lets a search that finds the object there answer without walking the
+-- list (the hint is checked; a search that does not confirm it walks).
+local found_at = setmetatable({}, { __mode = "k" })
+vorn.found_at = found_at
 
 local function opairs(t)
 	local keys, n = ordered_keys(t)

@@ -20,6 +20,7 @@ local find, gsub, sub = string.find, string.gsub, string.sub
 local concat = table.concat
 
 local both = vorn.both
+local ordered_keys, found_at = vorn.ordered_keys, vorn.found_at
 
 local function global(name)
 	return rawget(_G, name)
@@ -131,12 +132,15 @@ local function list_holds(list, o)
 	if type(list) ~= "table" then
 		return false
 	end
-	for k, v in pairs(list) do
-		if type(k) == "number" then
-			local m = member(v)
-			if m == o and not disabled(m) then
-				return true
-			end
+	local hint = found_at[o]
+	if hint ~= nil and rawget(list, hint) == o then
+		return not disabled(o)
+	end
+	local keys, n = ordered_keys(list)
+	for i = 1, n do
+		local m = member(list[keys and keys[i] or i])
+		if m == o and not disabled(m) then
+			return true
 		end
 	end
 	return false
@@ -151,33 +155,34 @@ local search_stamp = 0
 -- that takes no number), at any depth. The members themselves are looked
 -- at first; only when `o` is not one of them does the search go deeper.
 local function reaches(list, o, stamp)
+	local hint = found_at[o]
+	if hint ~= nil and rawget(list, hint) == o and not disabled(o) and o.id ~= false then
+		return true
+	end
+	local keys, n = ordered_keys(list)
 	local deeper = false
-	for k, v in pairs(list) do
-		if type(k) == "number" then
-			local m = member(v)
-			if type(m) == "table" and not disabled(m) and m.id ~= false then
-				if m == o then
-					return true
-				end
-				if not deeper and type(m.obj) == "table" and searched[m] ~= stamp then
-					deeper = true
-				end
+	for i = 1, n do
+		local m = member(list[keys and keys[i] or i])
+		if type(m) == "table" and not disabled(m) and m.id ~= false then
+			if m == o then
+				return true
+			end
+			if not deeper and type(m.obj) == "table" and searched[m] ~= stamp then
+				deeper = true
 			end
 		end
 	end
 	if not deeper then
 		return false
 	end
-	for k, v in pairs(list) do
-		if type(k) == "number" then
-			local m = member(v)
-			if type(m) == "table" and not disabled(m) and m.id ~= false then
-				local inner = m.obj
-				if type(inner) == "table" and searched[m] ~= stamp then
-					searched[m] = stamp
-					if reaches(inner, o, stamp) then
-						return true
-					end
+	for i = 1, n do
+		local m = member(list[keys and keys[i] or i])
+		if type(m) == "table" and not disabled(m) and m.id ~= false then
+			local inner = m.obj
+			if type(inner) == "table" and searched[m] ~= stamp then
+				searched[m] = stamp
+				if reaches(inner, o, stamp) then
+					return true
 				end
 			end
 		end
@@ -271,14 +276,24 @@ local function xref(_, text, what, ...)
 	local code_link = o.xaction_type and true or false
 	local room = vorn.here()
 	local numbered, on_way = false, nil
-	if o.id and not disabled(o) then
+	local id = o.id
+	if id and not disabled(o) then
 		local player = vorn.me()
 		if type(room) == "table" then
 			on_way = list_holds(room.way, o)
-			numbered = on_way or holds(room, o)
+			numbered = on_way
 		end
 		if not numbered then
-			numbered = type(player) == "table" and holds(player, o)
+			-- Either search may answer; what the last numbering counted after
+			-- the ways (the inventory) is looked for in the inventory first.
+			local after_ways = global("MENU_TAG_ID")
+			local in_room = type(room) == "table"
+			local in_inventory = type(player) == "table"
+			if type(id) == "number" and type(after_ways) == "number" and id > after_ways then
+				numbered = in_inventory and holds(player, o) or in_room and holds(room, o)
+			else
+				numbered = in_room and holds(room, o) or in_inventory and holds(player, o)
+			end
 		end
 	end
 	if not numbered and not code_link then
