@@ -439,11 +439,15 @@ local function switch_on(name)
 end
 
 -- Unescaped bars separate entries; "\|" is a bar inside an entry.
-local function bar_or_delim(bs, delim)
-	if bs == "\\" then
-		return "|"
-	end
-	return delim
+-- (The callback is made apart, so that split_entries itself makes no
+-- closure: the common texts hold no backslash and need none.)
+local function split_escaped(s, delim)
+	return (gsub(s, "(\\?)|", function(bs)
+		if bs == "\\" then
+			return "|"
+		end
+		return delim
+	end))
 end
 
 local function split_entries(s, delim)
@@ -453,9 +457,7 @@ local function split_entries(s, delim)
 	if type(delim) == "string" and not find(s, "\\", 1, true) then
 		return (gsub(s, "|", (gsub(delim, "%%", "%%%%"))))
 	end
-	return (gsub(s, "(\\?)|", function(bs)
-		return bar_or_delim(bs, delim)
-	end))
+	return split_escaped(s, delim)
 end
 
 -- The panel's own command empties the per-command cache; the cache of the
