@@ -50,6 +50,18 @@ local function tell(pl, at, after, room, handler, flag, arg)
 	return t
 end
 
+-- A refused walk: the flag of a move as it was before (from 2.4.0 on), and
+-- the refusal's text (with its status when the walk is a nested one).
+local function refused(by_flag, moved_before, outer, t, v)
+	if by_flag then
+		PLAYER_MOVED = moved_before or PLAYER_MOVED
+	end
+	if outer then
+		return t
+	end
+	return t, v
+end
+
 -- The walk of player pl to `where` (run by walk_run, which says whether it is
 -- the outermost walk). Nested walks (from an exit or enter handler) do not
 -- tell the rooms; the outermost one tells the room first left and the room
@@ -67,16 +79,6 @@ local function walk_body(outer, pl, where, back, noenter, noexit, nodsc)
 	if by_flag then
 		PLAYER_MOVED = false
 	end
-	local function refused(t, v)
-		if by_flag then
-			PLAYER_MOVED = moved_before or PLAYER_MOVED
-		end
-		if outer then
-			return t
-		end
-		return t, v
-	end
-
 	local etxt, ev
 	local jumped = false
 	if not is_vroom(to) and not vorn.in_exit_call and not noexit then
@@ -84,7 +86,7 @@ local function walk_body(outer, pl, where, back, noenter, noexit, nodsc)
 		etxt, ev = vorn.call(from, "exit", to)
 		vorn.in_exit_call = false
 		if refuses(etxt, ev) then
-			return refused(etxt, ev)
+			return refused(by_flag, moved_before, outer, etxt, ev)
 		end
 		local now = vorn.ref(pl.where)
 		if is_room(now) and ((by_flag and PLAYER_MOVED) or (not by_flag and now ~= from)) then
@@ -106,7 +108,7 @@ local function walk_body(outer, pl, where, back, noenter, noexit, nodsc)
 			if t == nil then
 				t = ntxt
 			end
-			return refused(t, nv)
+			return refused(by_flag, moved_before, outer, t, nv)
 		end
 	end
 

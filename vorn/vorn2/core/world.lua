@@ -15,7 +15,7 @@
 --   vorn.game_event(name, ...), vorn.front(e, text)   the game's events (1.6.3+)
 
 local vorn = vorn
-local type, tostring, pairs = type, tostring, pairs
+local type, tostring, pairs, select = type, tostring, pairs, select
 local err = vorn.err
 local call = vorn.call
 local opairs = vorn.opairs
@@ -571,7 +571,18 @@ function vorn.cacheable(n, f)
 			return c
 		end
 		vorn.cache[n] = -1
-		local v = f(...)
+		-- (no list of values passed on for the usual queries: the compiler
+		-- of LuaJIT follows a call with none or a few)
+		local count = select("#", ...)
+		local v
+		if count == 0 then
+			v = f()
+		elseif count == 1 then
+			local a = ...
+			v = f(a)
+		else
+			v = f(...)
+		end
 		if v ~= nil then
 			vorn.cache[n] = v
 		end
