@@ -235,14 +235,13 @@ function std.init()
 	std.initialized = true
 end
 
+-- The lines go out in one write: a big world drops ten thousand objects.
 local function drop_game_objects()
-	local was_object = {}
-	for k, o in std.pairs(std.objects) do
-		if o then was_object[k] = true end
-	end
+	local lines = {}
 	for _, k in ipairs(std.rebuild_registry()) do
-		if was_object[k] then io.stdout:write("Deleting " .. std.tostr(k) .. "\n") end
+		lines[#lines + 1] = "Deleting " .. std.tostr(k) .. "\n"
 	end
+	if #lines > 0 then io.stdout:write(table.concat(lines)) end
 end
 
 function std.done()

@@ -77,13 +77,58 @@ local function index_of(t, v)
 	end
 end
 
-local function holders_of(o)
-	local l = rawget(o, "__list")
-	if not l then
-		l = {}
-		rawset(o, "__list", l)
+-- The lists that hold an object held by many (a room that every other room
+-- leads to) are also kept as a set, so that entering one more does not scan
+-- them all: a world's initialisation would cost the square of their number.
+-- The set is rebuilt whenever its count disagrees with the holders'.
+local MANY = 16
+local holder_sets = setmetatable({}, { __mode = "k" })
+
+local function holds(held, l)
+	local n = #held
+	if n < MANY then
+		return index_of(held, l) ~= nil
 	end
-	return l
+	local set = holder_sets[held]
+	if not set or set.n ~= n then
+		set = { n = n }
+		for i = 1, n do
+			set[held[i]] = true
+		end
+		holder_sets[held] = set
+	end
+	return set[l] == true
+end
+
+-- The lists that hold o gain l (no duplicates).
+local function enter(l, o)
+	local held = rawget(o, "__list")
+	if not held then
+		rawset(o, "__list", { l })
+	elseif not holds(held, l) then
+		local n = #held + 1
+		held[n] = l
+		local set = holder_sets[held]
+		if set then
+			if set.n == n - 1 then
+				set[l], set.n = true, n
+			else
+				holder_sets[held] = nil
+			end
+		end
+	end
+end
+
+-- Every list that holds o lets go of it (the world's initialisation links
+-- them again).
+function std.__unlink(o)
+	local held = rawget(o, "__list")
+	if held then
+		for i = #held, 1, -1 do
+			held[i] = nil
+		end
+		holder_sets[held] = nil
+	end
 end
 
 function list:attach(o)
@@ -107,16 +152,14 @@ function list:detach(o)
 end
 
 function list:__attach(o)
-	local held = holders_of(o)
-	if not index_of(held, self) then
-		held[#held + 1] = self
-	end
+	enter(self, o)
 end
 
 function list:__detach(o)
-	local held = holders_of(o)
-	local i = index_of(held, self)
+	local held = rawget(o, "__list")
+	local i = held and index_of(held, self)
 	if i then
+		holder_sets[held] = nil
 		table.remove(held, i)
 	end
 end
@@ -154,7 +197,13 @@ end
 
 -- After a load the items may come from the save, not from the game's
 -- files: the error then names no line of the game.
+-- A plain list enters itself in its elements' holders directly and is
+-- sorted only when the priorities it read are out of order (the sort would
+-- read them again and move nothing); a list of a class of its own may have
+-- its own __attach and sort.
 function list:__ini(owner, load)
+	local plain = getmetatable(self) == list
+	local ordered, last = true, nil
 	for i = 1, #self do
 		local item = self[i]
 		local o = resolve(item)
@@ -168,15 +217,27 @@ function list:__ini(owner, load)
 			else
 				err(msg, 2)
 			end
+			ordered = false
 		else
 			rawset(self, i, o)
-			self:__attach(o)
+			if plain then
+				enter(self, o)
+				local p = tonumber(o.pri) or 0
+				if last and p < last then
+					ordered = false
+				end
+				last = p
+			else
+				self:__attach(o)
+			end
 		end
 	end
 	if owner then
 		self:attach(owner)
 	end
-	self:sort()
+	if not plain or not ordered then
+		self:sort()
+	end
 end
 
 function list:lookup(item)

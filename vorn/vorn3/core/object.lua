@@ -53,8 +53,10 @@ local function is_obj(v, kind)
 end
 set("is_obj", is_obj)
 
+local byte = string.byte
+
 local function is_tag(n)
-	return type(n) == "string" and n:sub(1, 1) == "#"
+	return type(n) == "string" and byte(n, 1) == 35 -- "#"
 end
 set("is_tag", is_tag)
 
@@ -62,8 +64,8 @@ local function is_system_name(n)
 	if type(n) ~= "string" then
 		return false
 	end
-	local c = n:sub(1, 1)
-	return c == "@" or c == "$"
+	local c = byte(n, 1)
+	return c == 64 or c == 36 -- "@", "$"
 end
 
 set("is_system", function(v)
@@ -733,10 +735,10 @@ local function is_list_value(v)
 end
 
 local function init_lists_of(tbl, owner, load)
-	-- Most objects have one list (obj): no table is made for them.
+	-- Most objects have one list (obj) or none: no table is made for them.
 	local first, names
-	for k, v in pairs(tbl) do
-		if is_list_value(v) then
+	for k, v in next, tbl do
+		if type(v) == "table" and is_list_value(v) then
 			if first == nil then
 				first = k
 			else
@@ -756,9 +758,16 @@ local function init_lists_of(tbl, owner, load)
 end
 std.init_lists_of = init_lists_of
 
+-- An object without an ini handler needs no call: the call rule gives
+-- nothing for it (unless a game put a call rule of its own in place).
+local builtin_call = std.call
+
 function obj:__ini(load)
 	init_lists_of(self, self, load)
 	init_lists_of(rawget(self, "__ro"), self, load)
+	if self.ini == nil and std.call == builtin_call then
+		return nil, nil, nil
+	end
 	return std.call(self, "ini", load)
 end
 
@@ -989,9 +998,51 @@ end
 
 -- references and the registry
 
+-- The registry's keys in order (numbers, then names), kept from one call to
+-- the next while the same keys are registered: the world's initialisation,
+-- the end of the world and every save ask for them, and sorting the names of
+-- a big world costs more than checking them. While the registry and its
+-- count of changes are those of the last call nothing is checked; a world
+-- made again from the game's files registers the same keys in a new
+-- registry, which is checked key by key, so a load sorts nothing. The check
+-- needs no set of the keys: when every kept key is registered and the
+-- registry holds as many keys, they are the same. The array is shared:
+-- callers only read it.
+local order = { keys = nil, registry = nil, count = -1 }
+
+local function same_keys(objects, keys)
+	local n = 0
+	for _ in next, objects do
+		n = n + 1
+	end
+	if n ~= #keys then
+		return false
+	end
+	for i = 1, n do
+		if objects[keys[i]] == nil then
+			return false
+		end
+	end
+	return true
+end
+
+local function registry_keys()
+	local objects, keys = std.objects, order.keys
+	if keys and order.registry == objects and order.count == changes.count then
+		return keys
+	end
+	if not (keys and same_keys(objects, keys)) then
+		keys = std.sorted_keys(objects)
+		order.keys = keys
+	end
+	order.registry, order.count = objects, changes.count
+	return keys
+end
+std.registry_keys = registry_keys
+
 set("for_each_obj", function(fn, ...)
 	local objects = std.objects
-	for _, k in ipairs(std.sorted_keys(objects)) do
+	for _, k in ipairs(registry_keys()) do
 		local o = objects[k]
 		if o then
 			local a, b = fn(o, ...)
@@ -1015,7 +1066,7 @@ end)
 set("rebuild_registry", function()
 	local kept, dropped = {}, {}
 	local objects = std.objects
-	for _, k in ipairs(std.sorted_keys(objects)) do
+	for _, k in ipairs(registry_keys()) do
 		local o = objects[k]
 		if o and is_system_name(o.nam) then
 			kept[k] = o

@@ -325,20 +325,10 @@ end
 -- write something (changes.lua).
 local changes = std.__changes
 
--- The registry's keys in order, kept from the save before while nothing was
--- registered, renamed or deleted: the host saves after every step, and
--- sorting the names of a big world each time costs much.
-local registry_order = { keys = nil, count = -1, registry = nil }
-
-local function registry_keys()
-	local objects, keep = std.objects, registry_order
-	if keep.registry == objects and keep.count == changes.count and keep.keys then
-		return keep.keys
-	end
-	local keys = sorted_keys(objects)
-	keep.keys, keep.count, keep.registry = keys, changes.count, objects
-	return keys
-end
+-- The registry's keys in order, kept from the save before while the same
+-- keys are registered (the object part keeps them, for the world's
+-- initialisation too): the host saves after every step.
+local registry_keys = std.registry_keys
 
 -- Registry keys, dynamic ones from -1 down (mostly the order they were made
 -- in), each after the dynamic objects its constructor's arguments name.

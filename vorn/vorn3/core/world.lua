@@ -300,19 +300,11 @@ end
 -- initialisation does not depend on the hash order of the registry.
 local function registered()
 	local objects, list = std.objects, {}
-	for _, k in ipairs(std.sorted_keys(objects)) do
+	for _, k in ipairs(std.registry_keys()) do
 		local o = objects[k]
 		if o then list[#list + 1] = o end
 	end
 	return list
-end
-
--- Empties the lists that hold an object, in place: most hold nothing yet.
-local function unlink(o)
-	local held = rawget(o, '__list')
-	if held then
-		for i = #held, 1, -1 do held[i] = nil end
-	end
 end
 
 local function text_slot(field)
@@ -468,7 +460,7 @@ std.world = std.class({
 		end
 		if s.player ~= pl then s.player = pl end
 		local all = registered()
-		for _, o in ipairs(all) do unlink(o) end
+		for _, o in ipairs(all) do std.__unlink(o) end
 		-- The world's own lists were linked before the links were emptied;
 		-- without this, its live objects would not know they are in `lifes`.
 		relink_lists(s, load)
