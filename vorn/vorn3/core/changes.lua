@@ -30,10 +30,20 @@ std.__changes = changes
 
 local seen, added = changes.seen, changes.added
 
+-- Without saves (no steps kept) nothing takes the added ones: past a bound
+-- they are dropped, and the count tells the next save to sort all it has.
+local ADDED_MAX = 4096
+
 local function note(o)
 	if not seen[o] then
 		seen[o] = true
-		added[#added + 1] = o
+		local n = #added + 1
+		if n > ADDED_MAX then
+			for i = n - 1, 1, -1 do added[i] = nil end
+			changes.count = changes.count + 1
+		else
+			added[n] = o
+		end
 	end
 end
 changes.note = note

@@ -634,7 +634,7 @@ end
 
 local function checked_save(fp)
 	local tables = {}
-	for k, v in pairs(std.tables) do tables[k] = v end
+	for k, v in pairs(std.tables or {}) do tables[k] = v end
 	local full = text_output()
 	write_every_object(full)
 	std.tables = tables
