@@ -9,6 +9,7 @@
 #include "frontend/catalogue.hpp"
 #include "frontend/frontend.hpp"
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -107,6 +108,27 @@ std::string frontend_name(const Options& o)
     return "batch";
 }
 
+// The window player is a module beside the program (in the build folder) or
+// in its library folder once installed, loaded only to play in a window, so
+// that no other start loads SDL2 and what it needs. Loading it registers the
+// front-end "gui". Answers false, with the reason when there is one, when it
+// cannot be loaded; an empty reason when there is no module at all.
+bool load_window_player(std::string& why)
+{
+    const std::string exe = paths::executable_dir();
+    for (const std::string& file :
+         {exe + "/narvel-gui.so", exe + "/../" NARVEL_INSTALL_LIBDIR "/narvel/narvel-gui.so"}) {
+        if (!paths::is_file(file))
+            continue;
+        if (dlopen(file.c_str(), RTLD_NOW))
+            return true;
+        const char* error = dlerror();
+        why = error ? error : file;
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 int with_game(const Options& o, const std::function<int(Game&)>& run)
@@ -142,9 +164,16 @@ namespace {
 
 int play(const Options& o)
 {
-    FrontendRun run = find_frontend(frontend_name(o));
+    std::string name = frontend_name(o);
+    FrontendRun run = find_frontend(name);
+    std::string why;
+    if (!run && name == "gui" && load_window_player(why))
+        run = find_frontend(name);
     if (!run) {
-        std::cerr << "narvel: this narvel was built without the window player (SDL2 was missing)\n";
+        if (!why.empty())
+            std::cerr << "narvel: the window player cannot be loaded: " << why << "\n";
+        else
+            std::cerr << "narvel: this narvel was built without the window player (SDL2 was missing)\n";
         return exit_usage;
     }
     return with_game(o, [&](Game& game) {

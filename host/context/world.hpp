@@ -6,7 +6,9 @@
 
 #include "core/theme_vars.hpp"
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace narvel {
 
@@ -26,6 +28,10 @@ public:
 
     // The periodic timer's interval in milliseconds; 0 when stopped.
     long long timer_interval = 0;
+
+    // The real paths of the allowed folders (by folder), found by the
+    // sandbox's first check of a name below each.
+    std::map<std::string, std::string> real_folders;
 
     SoundMixer& sound() { return *sound_; }
     SpriteStore& sprites() { return *sprites_; }

@@ -96,14 +96,10 @@ std::optional<std::string> real_path(const std::string& path)
             exists = false;
             continue;
         }
-        fs::path here = here_text;
-        fs::file_status st = fs::symlink_status(here, ec);
-        if (ec)
-            return std::nullopt;
-        if (fs::is_symlink(st)) {
+        if (S_ISLNK(info.st_mode)) {
             if (++hops > max_link_hops)
                 return std::nullopt;
-            std::string target = fs::read_symlink(here, ec).string();
+            std::string target = fs::read_symlink(here_text, ec).string();
             if (ec)
                 return std::nullopt;
             done.pop_back();
@@ -112,7 +108,7 @@ std::optional<std::string> real_path(const std::string& path)
             std::vector<std::string> more = components(target);
             for (auto it = more.rbegin(); it != more.rend(); ++it)
                 pending.push_back(*it);
-        } else if (!fs::is_directory(st) && !pending.empty()) {
+        } else if (!S_ISDIR(info.st_mode) && !pending.empty()) {
             // A name below a plain file can never exist.
             return std::nullopt;
         }

@@ -6,6 +6,17 @@ namespace narvel {
 
 SpriteStore::SpriteStore() { resize_screen(800, 600); }
 
+// The screen's pixels are made when they are first asked for: most games
+// never draw on it, and a player that shows none never reads it.
+Sprite* SpriteStore::screen_sprite()
+{
+    auto it = sprites_.find(screen);
+    if (it == sprites_.end())
+        it = sprites_.emplace(screen, Sprite{std::make_shared<PixelBuffer>(screen_width_, screen_height_), screen})
+                 .first;
+    return &it->second;
+}
+
 std::string SpriteStore::add(PixelBuffer pixels, std::string source)
 {
     std::string handle = "spr:" + std::to_string(next_id_++);
@@ -22,6 +33,8 @@ std::string SpriteStore::add_shared(std::shared_ptr<PixelBuffer> pixels, std::st
 
 Sprite* SpriteStore::find(const std::string& handle)
 {
+    if (handle == screen)
+        return screen_sprite();
     auto it = sprites_.find(handle);
     return it == sprites_.end() ? nullptr : &it->second;
 }
@@ -35,7 +48,12 @@ bool SpriteStore::free(const std::string& handle)
 
 void SpriteStore::free_all()
 {
-    Sprite scr = sprites_[screen];
+    auto it = sprites_.find(screen);
+    if (it == sprites_.end()) {
+        sprites_.clear();
+        return;
+    }
+    Sprite scr = it->second;
     sprites_.clear();
     sprites_[screen] = scr;
 }
@@ -64,7 +82,10 @@ std::pair<int, int> SpriteStore::text_size(const Font& font, const std::string& 
 
 void SpriteStore::resize_screen(int width, int height)
 {
-    sprites_[screen] = Sprite{std::make_shared<PixelBuffer>(width, height), screen};
+    // New pixels, made on the next use: holders of the old ones keep them.
+    sprites_.erase(screen);
+    screen_width_ = width;
+    screen_height_ = height;
 }
 
 } // namespace narvel

@@ -38,7 +38,8 @@ public:
     Sprite* find(const std::string& handle);
     bool free(const std::string& handle);
     void free_all();
-    size_t count() const { return sprites_.size(); }
+    // The sprites, the screen among them.
+    size_t count() const { return sprites_.size() + (sprites_.count(screen) ? 0 : 1); }
 
     std::string add_font(Font font);
     const Font* find_font(const std::string& handle) const;
@@ -50,6 +51,10 @@ public:
     void resize_screen(int width, int height);
 
 private:
+    Sprite* screen_sprite();
+
+    int screen_width_ = 0;
+    int screen_height_ = 0;
     long long next_id_ = 1;
     std::map<std::string, Sprite> sprites_;
     std::map<std::string, Font> fonts_;

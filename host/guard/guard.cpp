@@ -1,11 +1,13 @@
 #include "guard/guard.hpp"
 
 #include "context/player.hpp"
+#include "context/world.hpp"
 #include "core/paths.hpp"
 #include "lua/binding.hpp"
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -85,11 +87,21 @@ struct Place {
     std::string rel;
 };
 
-std::optional<std::string> real_root(const std::string& folder)
+// The real path of an allowed folder, found once for the world: a folder
+// that exists stays where it was found while the game runs. One that does not
+// resolve is asked again the next time.
+std::optional<std::string> real_root(lua_State* L, const std::string& folder)
 {
     if (folder.empty())
         return std::nullopt;
-    return paths::real_path(folder);
+    std::map<std::string, std::string>& known = lua::world(L).real_folders;
+    auto it = known.find(folder);
+    if (it != known.end())
+        return it->second;
+    auto real = paths::real_path(folder);
+    if (real)
+        known.emplace(folder, *real);
+    return real;
 }
 
 // The place of a resolved name below one of the folders `access` allows.
@@ -100,10 +112,10 @@ std::optional<Place> below_roots(lua_State* L, const std::string& resolved, Acce
     size_t count = access == Access::write ? 2 : 3;
     // With no save folder at all nothing may change (a refused save folder
     // must not leave the game folder open either).
-    if (access == Access::write && !real_root(f.save))
+    if (access == Access::write && !real_root(L, f.save))
         return std::nullopt;
     for (size_t i = 0; i < count; ++i) {
-        auto root = real_root(*roots[i]);
+        auto root = real_root(L, *roots[i]);
         if (!root)
             continue;
         if (auto rel = paths::relative_below(resolved, *root))

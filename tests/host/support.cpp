@@ -123,6 +123,12 @@ std::vector<json> RunResult::lines() const
 RunResult run_narvel(const std::vector<std::string>& args, const std::string& input, const std::string& cwd,
                      const std::vector<std::string>& env)
 {
+    return run_program(NARVEL_BINARY, args, input, cwd, env);
+}
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                      const std::string& cwd, const std::vector<std::string>& env)
+{
     TempDir io;
     std::string in_file = io.write("stdin", input);
     std::string out_file = io.path() + "/stdout";
@@ -147,7 +153,7 @@ RunResult run_narvel(const std::vector<std::string>& args, const std::string& in
         if (!cwd.empty() && chdir(cwd.c_str()) != 0)
             _exit(126);
         std::vector<char*> argv;
-        std::string binary = NARVEL_BINARY;
+        std::string binary = program;
         argv.push_back(binary.data());
         std::vector<std::string> copy = args;
         for (auto& a : copy)

@@ -39,6 +39,9 @@ struct RunResult {
 // `env` holds "NAME=VALUE" settings for the child ("NAME=" removes NAME).
 RunResult run_narvel(const std::vector<std::string>& args, const std::string& input = "", const std::string& cwd = "",
                      const std::vector<std::string>& env = {});
+// The same with another program (a copy of narvel elsewhere).
+RunResult run_program(const std::string& program, const std::vector<std::string>& args, const std::string& input = "",
+                      const std::string& cwd = "", const std::vector<std::string>& env = {});
 
 // A tiny stand-in for vorn/vorn3 written into root/vorn: enough of `vorn`,
 // `iface` and `narvel` to exercise the drivers. Its `iface:cmd` answers
