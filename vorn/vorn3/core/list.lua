@@ -408,6 +408,7 @@ end
 -- Both listings gather their pieces in a table: concatenating onto the text
 -- so far would cost time quadratic in the number of elements.
 function list:display()
+	if #self == 0 then return end
 	local parts, n = {}, 0
 	local sd = std.space_delim
 	for i = 1, #self do

@@ -51,11 +51,22 @@ function std.global_expr(name, ...)
 	return "_G" .. std.varname(name)
 end
 
+-- Object names as written, quoted once each: every link of every screen
+-- writes its object's name.
+local quoted_names = {}
+
 function std.deref_str(o, ...)
 	if o == std then o = ... end
 	local n = std.deref(o)
 	if type(n) == 'number' then return integer_text(n) end
-	if type(n) == 'string' then return quote(n) end
+	if type(n) == 'string' then
+		local q = quoted_names[n]
+		if not q then
+			q = quote(n)
+			quoted_names[n] = q
+		end
+		return q
+	end
 end
 
 local function object_ref(o)

@@ -392,11 +392,27 @@ local function escaped_delim_pattern(delim)
 	return p
 end
 
+-- A text without a brace has no group to hide or resolve: the game's filter
+-- alone sees it, and nothing it makes of it resolves, for no reference was
+-- hidden.
+local function fmt_plain(str, filter, state)
+	if type(filter) == 'function' then
+		local filtered = filter(str, state)
+		if type(filtered) == 'string' then str = filtered end
+	end
+	return str
+end
+
 local function fmt(str, filter, state)
 	if type(str) ~= 'string' then return end
 	str = layout(str)
 	local first, passes = true, 0
-	repeat
+	if not str:find('{', 1, true) then
+		str = fmt_plain(str, filter, state)
+		-- the escapes below are all that is left to settle
+		first, passes = false, MAX_PASSES
+	end
+	while passes < MAX_PASSES do
 		passes = passes + 1
 		local refs, pass = {}, { subst = false }
 		str = hide_refs(str, refs)
@@ -406,7 +422,8 @@ local function fmt(str, filter, state)
 		end
 		first = false
 		str = resolve_refs(str, refs, pass)
-	until not pass.subst or passes >= MAX_PASSES
+		if not pass.subst then break end
+	end
 	str = str:gsub('\\([{}])', '%1')
 	if state then
 		local delim = std.delim
