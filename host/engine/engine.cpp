@@ -179,9 +179,10 @@ std::optional<std::string> Engine::protected_call(int nargs, int base)
     watchdog_.deliver_vm_events(L_);
     if (status == 0)
         return std::nullopt;
-    std::string message = watchdog_.memory_exhausted(status) ? watchdog_.memory_message() : lua::to_text(L_, -1);
+    const bool out_of_memory = watchdog_.memory_exhausted(L_, status);
+    std::string message = out_of_memory ? watchdog_.memory_message() : lua::to_text(L_, -1);
     lua_pop(L_, 1);
-    if (watchdog_.memory_exhausted(status))
+    if (out_of_memory)
         collect_garbage();
     return message;
 }

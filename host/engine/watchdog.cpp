@@ -121,8 +121,10 @@ void* Watchdog::allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsi
         return nullptr;
     }
     if (nsize > old_size && w->armed_ && w->limits_.memory_bytes != 0 &&
-        w->used_ + (nsize - old_size) > w->limits_.memory_bytes)
+        w->used_ + (nsize - old_size) > w->limits_.memory_bytes) {
+        w->refused_ = true;
         return nullptr;
+    }
     void* block = std::realloc(ptr, nsize);
     if (!block)
         return nullptr;
@@ -287,6 +289,7 @@ int Watchdog::jit_on_function(lua_State* L)
 void Watchdog::arm()
 {
     armed_ = true;
+    refused_ = false;
     recovered_ = false;
     expired_ = false;
     interrupted_ = false;
@@ -370,7 +373,16 @@ bool Watchdog::in_runtime(lua_State* L) const
     return false;
 }
 
-bool Watchdog::memory_exhausted(int status) const { return status == LUA_ERRMEM; }
+bool Watchdog::memory_exhausted(lua_State* L, int status) const
+{
+    if (status == LUA_ERRMEM)
+        return true;
+    if (!refused_ || status == 0 || lua_type(L, -1) != LUA_TSTRING)
+        return false;
+    // The interpreter's text for a memory error, a traceback perhaps after it.
+    static constexpr char text[] = "not enough memory";
+    return std::strncmp(lua_tostring(L, -1), text, sizeof text - 1) == 0;
+}
 
 std::string Watchdog::memory_message() const
 {

@@ -42,7 +42,10 @@ public:
 
     // The message for a protected call that ended with status `status`, if
     // one of the limits ended it (memory errors have a fixed text of their own).
-    bool memory_exhausted(int status) const;
+    // The call's error value is on top of L: a protected call inside the game
+    // or the runtime that caught the memory error and raised its text again
+    // ended the call for the ceiling too, when the ceiling refused a block.
+    bool memory_exhausted(lua_State* L, int status) const;
     std::string memory_message() const;
 
     const Limits& limits() const { return limits_; }
@@ -75,6 +78,7 @@ private:
     bool expired_ = false;  // sticky until disarm: pcall in a loop cannot outlast it
     bool interrupted_ = false;
     bool stopping_ = false;
+    bool refused_ = false;   // the ceiling refused a block since arm()
     bool recovered_ = false; // the one recovery of this command was granted
     bool poked_ = false;     // the hook was asked to run at the next instruction
     bool compiled_ = false;  // LuaJIT compiles game code under the limit
