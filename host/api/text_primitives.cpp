@@ -86,56 +86,81 @@ void add_replacement(lua_State* L, luaL_Buffer* b, int fn, int tostr, const char
 bool is_blank_or_newline(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// Each pass copies the runs between the bytes it changes whole.
 std::string squeeze_blanks(const char* s, size_t len, const char* space, size_t space_len)
 {
     std::string out;
     out.reserve(len);
-    for (size_t i = 0; i < len;) {
-        if (!is_blank_or_newline(s[i])) {
-            out += s[i++];
-            continue;
-        }
-        while (i < len && is_blank_or_newline(s[i]))
-            ++i;
+    size_t i = 0;
+    while (i < len) {
+        size_t run = i;
+        while (run < len && !is_blank_or_newline(s[run]))
+            ++run;
+        out.append(s + i, run - i);
+        if (run == len)
+            break;
+        while (run < len && is_blank_or_newline(s[run]))
+            ++run;
         out.append(space, space_len);
+        i = run;
     }
     return out;
 }
 
-std::string settle_carets(const std::string& s)
+std::string settle_carets(const std::string& text)
 {
+    const char* s = text.data();
+    const size_t len = text.size();
     std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == backslash && i + 1 < s.size() && s[i + 1] == '^') {
+    out.reserve(len);
+    size_t i = 0;
+    while (i < len) {
+        size_t run = i;
+        while (run < len && s[run] != '^' && s[run] != backslash)
+            ++run;
+        out.append(s + i, run - i);
+        if (run == len)
+            break;
+        if (s[run] == '^') {
+            out += '\n';
+            i = run + 1;
+        } else if (run + 1 < len && s[run + 1] == '^') {
             out += '^';
-            ++i;
+            i = run + 2;
         } else {
-            out += s[i] == '^' ? '\n' : s[i];
+            out += backslash;
+            i = run + 1;
         }
     }
     return out;
 }
 
 // Blanks next to a newline go, on either side.
-std::string drop_blanks_at_newlines(const std::string& s)
+std::string drop_blanks_at_newlines(const std::string& text)
 {
+    const char* s = text.data();
+    const size_t len = text.size();
     std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
+    out.reserve(len);
+    size_t i = 0;
+    while (i < len) {
         size_t run = i;
-        while (run < s.size() && is_blank(s[run]))
+        while (run < len && !is_blank_or_newline(s[run]))
             ++run;
-        if (run < s.size() && s[run] == '\n') {
+        out.append(s + i, run - i);
+        i = run;
+        if (i == len)
+            break;
+        while (run < len && is_blank(s[run]))
+            ++run;
+        if (run < len && s[run] == '\n') {
             out += '\n';
             i = run + 1;
-            while (i < s.size() && is_blank(s[i]))
+            while (i < len && is_blank(s[i]))
                 ++i;
-        } else if (run > i) {
-            out.append(s, i, run - i);
-            i = run;
         } else {
-            out += s[i++];
+            out.append(s + i, run - i);
+            i = run;
         }
     }
     return out;
