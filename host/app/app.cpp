@@ -103,21 +103,21 @@ std::string frontend_name(const Options& o)
         return "json";
     if (o.gui)
         return "gui";
-    if (isatty(STDIN_FILENO) && find_frontend("terminal"))
+    if (isatty(STDIN_FILENO))
         return "terminal";
     return "batch";
 }
 
-// The window player is a module beside the program (in the build folder) or
-// in its library folder once installed, loaded only to play in a window, so
-// that no other start loads SDL2 and what it needs. Loading it registers the
-// front-end "gui". Answers false, with the reason when there is one, when it
-// cannot be loaded; an empty reason when there is no module at all.
-bool load_window_player(std::string& why)
+// The players a person plays in, the terminal's and the window's, are
+// modules beside the program (in the build folder) or in its library folder
+// once installed, each loaded only to play in it, so that no other start
+// loads their libraries (libedit and libchafa, SDL2). Loading one registers
+// its front-end. Answers false, with the reason when there is one, when it
+// cannot be loaded; an empty reason when there is no such module at all.
+bool load_player(const std::string& module, std::string& why)
 {
     const std::string exe = paths::executable_dir();
-    for (const std::string& file :
-         {exe + "/narvel-gui.so", exe + "/../" NARVEL_INSTALL_LIBDIR "/narvel/narvel-gui.so"}) {
+    for (const std::string& file : {exe + "/" + module, exe + "/../" NARVEL_INSTALL_LIBDIR "/narvel/" + module}) {
         if (!paths::is_file(file))
             continue;
         if (dlopen(file.c_str(), RTLD_NOW))
@@ -127,6 +127,15 @@ bool load_window_player(std::string& why)
         return false;
     }
     return false;
+}
+
+// The front-end by its name, its module loaded when it has one.
+FrontendRun player_frontend(const std::string& name, std::string& why)
+{
+    FrontendRun run = find_frontend(name);
+    if (!run && (name == "gui" || name == "terminal") && load_player("narvel-" + name + ".so", why))
+        run = find_frontend(name);
+    return run;
 }
 
 } // namespace
@@ -165,15 +174,16 @@ namespace {
 int play(const Options& o)
 {
     std::string name = frontend_name(o);
-    FrontendRun run = find_frontend(name);
     std::string why;
-    if (!run && name == "gui" && load_window_player(why))
-        run = find_frontend(name);
+    FrontendRun run = player_frontend(name, why);
     if (!run) {
+        const char* player = name == "gui" ? "window" : "terminal";
         if (!why.empty())
-            std::cerr << "narvel: the window player cannot be loaded: " << why << "\n";
-        else
+            std::cerr << "narvel: the " << player << " player cannot be loaded: " << why << "\n";
+        else if (name == "gui")
             std::cerr << "narvel: this narvel was built without the window player (SDL2 was missing)\n";
+        else
+            std::cerr << "narvel: the terminal player is missing (no narvel-terminal.so beside narvel)\n";
         return exit_usage;
     }
     return with_game(o, [&](Game& game) {

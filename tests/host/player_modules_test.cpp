@@ -1,6 +1,7 @@
-// The window player is a module that narvel loads only to play in a window:
-// every other start leaves SDL2 and the libraries it needs unloaded, and a
-// narvel without the module, or with one that cannot load, says so.
+// The players a person plays in are modules that narvel loads only to play
+// in them: the JSON and batch front-ends leave the terminal's libraries
+// (libedit, libchafa) and the window's (SDL2) unloaded, and a narvel without
+// the window's module, or with one that cannot load, says so.
 #include "support.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 
 const fs::path module_file = fs::path(NARVEL_BINARY).parent_path() / "narvel-gui.so";
 
-class WindowPlayerModule : public ::testing::Test {
+class PlayerModules : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -41,25 +42,25 @@ protected:
     std::string game, saves;
 };
 
-TEST_F(WindowPlayerModule, OtherFrontEndsDoNotLoadTheWindowLibraries)
+TEST_F(PlayerModules, TheProtocolAndBatchLoadNoPlayer)
 {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--json", "--savedir", saves, game}, {"--savedir", saves, game}}) {
         RunResult r = run_narvel(args, "look\n", "", {"LD_DEBUG=files"});
         ASSERT_NE(r.err.find("libstdc++"), std::string::npos) << "the loader told nothing: " << r.err;
-        EXPECT_EQ(r.err.find("libSDL2"), std::string::npos) << args[0];
-        EXPECT_EQ(r.err.find("narvel-gui.so"), std::string::npos) << args[0];
+        for (const char* library : {"libSDL2", "narvel-gui.so", "libedit", "libchafa", "narvel-terminal.so"})
+            EXPECT_EQ(r.err.find(library), std::string::npos) << args[0] << " loaded " << library;
     }
 }
 
-TEST_F(WindowPlayerModule, WithoutTheModuleTheWindowIsRefused)
+TEST_F(PlayerModules, WithoutItsModuleTheWindowIsRefused)
 {
     RunResult r = run_program(lone_copy(), {"--gui", "--savedir", saves, game});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.err.find("narvel: this narvel was built without the window player"), std::string::npos) << r.err;
 }
 
-TEST_F(WindowPlayerModule, AModuleThatCannotLoadIsTold)
+TEST_F(PlayerModules, AModuleThatCannotLoadIsTold)
 {
     RunResult r = run_program(lone_copy("not a library\n"), {"--gui", "--savedir", saves, game});
     EXPECT_EQ(r.exit_code, 2);
