@@ -19,7 +19,7 @@ PLAY_PACKAGES=(
 TEST_PACKAGES=(
     liblua5.4-dev liblua5.1-0-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    hyperfine tmux python3 xvfb xauth
+    hyperfine strace luajit lua5.4 tmux python3 xvfb xauth
     sox libsox-fmt-base lua-check
 )
 
