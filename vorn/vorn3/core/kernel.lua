@@ -171,6 +171,9 @@ function std.sorted_keys(t)
 	table.sort(numbers)
 	table.sort(texts)
 	local n = #numbers
+	if n == 0 and not others then
+		return texts
+	end
 	for i = 1, #texts do
 		numbers[n + i] = texts[i]
 	end

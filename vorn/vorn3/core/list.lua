@@ -7,7 +7,8 @@
 --     cat(other, pos), zap, for_each(fn, ...), disable/enable/close/open, attach, detach,
 --     __attach, __detach, display (descriptions), __dump(recurse) (link listing),
 --     __save(fp, prefix), __dirty(v)
--- A list's own `__list` holds its owners; an object's `__list` holds the lists it is in.
+-- A list's own `__list` holds its owners; an object keeps the one list it is in in its
+-- `__in`, or the lists it is in in its `__list` once there are more.
 local std = vorn
 local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 local err = std.err
@@ -100,11 +101,21 @@ local function holds(held, l)
 	return set[l] == true
 end
 
--- The lists that hold o gain l (no duplicates).
+-- The lists that hold o gain l (no duplicates). An object held by one list
+-- keeps it in `__in`, which its constructor made (false); once a second list
+-- holds it, all of them are in its `__list` and `__in` is false for good:
+-- most objects of a big world are held by one list, and a table each for
+-- that would be a good part of their memory.
 local function enter(l, o)
 	local held = rawget(o, "__list")
 	if not held then
-		rawset(o, "__list", { l })
+		local one = rawget(o, "__in")
+		if not one then
+			rawset(o, "__in", l)
+		elseif not rawequal(one, l) then
+			rawset(o, "__list", { one, l })
+			rawset(o, "__in", false)
+		end
 	elseif not holds(held, l) then
 		local n = #held + 1
 		held[n] = l
@@ -122,6 +133,9 @@ end
 -- Every list that holds o lets go of it (the world's initialisation links
 -- them again).
 function std.__unlink(o)
+	if rawget(o, "__in") then
+		rawset(o, "__in", false)
+	end
 	local held = rawget(o, "__list")
 	if held then
 		for i = #held, 1, -1 do
@@ -156,6 +170,10 @@ function list:__attach(o)
 end
 
 function list:__detach(o)
+	if rawequal(rawget(o, "__in"), self) then
+		rawset(o, "__in", false)
+		return
+	end
 	local held = rawget(o, "__list")
 	local i = held and index_of(held, self)
 	if i then

@@ -14,10 +14,12 @@
 --   std.__resolve(o)           like ref, but never raises: the object or nothing
 -- The dump writes names, strings and numbers as core/quoting.lua does.
 -- Object layout: __ro declared values (the declaration table itself), __var set of variable
--- names, __list lists holding it; variables and raw fields are the object's own fields.
--- __var and __list are made on the first write; until then the class answers an empty
--- table (std.obj.__var, std.obj.__list) for a plain read, and rawget gives nil. An object
--- declared without contents gets its `obj` list on the first read of `obj`.
+-- names, __in the one list holding it (false when none), __list the lists holding it once
+-- more than one did; variables and raw fields are the object's own fields. __var and __list
+-- are made on the first write; until then a plain read of __var gives a shared empty table
+-- (std.obj.__var) and one of __list the list in __in as a table of one, or the shared empty
+-- table, while rawget gives nil. An object declared without contents gets its `obj` list on
+-- the first read of `obj`.
 local std = vorn
 local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 local getmetatable = getmetatable
@@ -258,6 +260,9 @@ local function object_index(cls)
 			if k == "obj" then
 				local l = lazy_contents(o, ro)
 				if l then return l end
+			elseif k == "__list" then
+				local one = rawget(o, "__in")
+				if one then return { one } end
 			end
 		end
 		return cls[k]
@@ -630,7 +635,7 @@ function obj.new(cls, v)
 		end
 		v.obj = std.list(contents)
 	end
-	local o = { __ro = v }
+	local o = { __ro = v, __in = false }
 	if raw then
 		-- the merged fields are checked with the others, in the order of the table
 		clash = nil
@@ -816,9 +821,22 @@ function obj:display()
 	return (std.call(self, "dsc"))
 end
 
+-- The lists that hold an object (its __in or its __list).
+local function holders(o)
+	local held = rawget(o, "__list")
+	if held then
+		return held
+	end
+	local one = rawget(o, "__in")
+	if one then
+		return { one }
+	end
+	return NONE
+end
+
 function obj:__where()
 	local copy = {}
-	for i, l in ipairs(rawget(self, "__list") or NONE) do
+	for i, l in ipairs(holders(self)) do
 		copy[i] = l
 	end
 	return copy
@@ -830,7 +848,7 @@ function obj:where(t)
 		return nil
 	end
 	local first
-	for _, l in ipairs(rawget(self, "__list") or NONE) do
+	for _, l in ipairs(holders(self)) do
 		for _, owner in ipairs(rawget(l, "__list") or NONE) do
 			if owner ~= self and owner.lookup and owner:lookup(self) then
 				if not t then

@@ -90,7 +90,7 @@ return function(out)
 	end
 
 	-- The object's bookkeeping, not its state.
-	local INTERNAL_FIELDS = { __ro = true, __var = true, __list = true, __dirty_flag = true }
+	local INTERNAL_FIELDS = { __ro = true, __var = true, __list = true, __in = true, __dirty_flag = true }
 
 	-- Numbers first, then texts, each in their own order.
 	local key_before = std.key_before
