@@ -6,9 +6,11 @@ compiling, with `loadfile` and without running them, every Lua file that
 narvel reads while it starts that game (the runtime's files and the game's
 main file).
 
-    start_ratio.py [--game games/sample] [--runs 40] INTERPRETER=NARVEL ...
+    start_ratio.py [--game games/sample] [--runs 40] INTERPRETER=NARVEL[:OPTION...] ...
 
     e.g. start_ratio.py luajit=build/luajit/narvel lua5.4=build/lua54/narvel
+
+Options after a colon go to that narvel only (--vorn=DIR, for one).
 
 The files are found by running narvel once under strace (the files it opens
 that end in ".lua"). The two programs run in turn, RUNS times each, after two
@@ -42,8 +44,8 @@ end
 """
 
 
-def narvel_command(narvel, game, saves):
-    return [narvel, "--json", "--savedir", saves, game]
+def narvel_command(narvel, options, game, saves):
+    return [narvel] + options + ["--json", "--savedir", saves, game]
 
 
 def files_read(command, work):
@@ -102,19 +104,20 @@ def main():
         with open(reference, "w") as f:
             f.write(REFERENCE)
         saves = os.path.join(work, "saves")
-        print("| Lua | files | narvel CPU (ms) | compile only CPU (ms) | ratio | narvel wall (ms) | compile only wall (ms) | ratio |")
+        print("| program | files | narvel CPU (ms) | compile only CPU (ms) | ratio | narvel wall (ms) | compile only wall (ms) | ratio |")
         print("|---|---:|---:|---:|---:|---:|---:|---:|")
         for pair in opts.pairs:
-            interpreter, _, narvel = pair.partition("=")
+            interpreter, _, program = pair.partition("=")
+            narvel, *options = program.split(":")
             if not narvel or not shutil.which(interpreter):
                 sys.exit("%s: give INTERPRETER=NARVEL with an interpreter on the PATH" % pair)
-            command = narvel_command(os.path.abspath(narvel), game, saves)
+            command = narvel_command(os.path.abspath(narvel), options, game, saves)
             files = files_read(command, work)
             if not files:
                 sys.exit("%s read no Lua file under strace" % narvel)
             (n_cpu, n_wall), (r_cpu, r_wall) = measure([command, [interpreter, reference] + files], opts.runs)
             print("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |" %
-                  (interpreter, len(files), n_cpu * 1e3, r_cpu * 1e3, n_cpu / r_cpu, n_wall * 1e3, r_wall * 1e3,
+                  (pair, len(files), n_cpu * 1e3, r_cpu * 1e3, n_cpu / r_cpu, n_wall * 1e3, r_wall * 1e3,
                    n_wall / r_wall))
     finally:
         shutil.rmtree(work, ignore_errors=True)
