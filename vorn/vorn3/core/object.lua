@@ -741,9 +741,10 @@ end
 
 local function init_lists_of(tbl, owner, load)
 	-- Most objects have one list (obj) or none: no table is made for them.
+	-- `__in` is the list that holds the object, not one of its own.
 	local first, names
 	for k, v in next, tbl do
-		if type(v) == "table" and is_list_value(v) then
+		if type(v) == "table" and k ~= "__in" and is_list_value(v) then
 			if first == nil then
 				first = k
 			else
