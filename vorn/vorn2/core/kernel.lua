@@ -271,16 +271,19 @@ vorn.cctx = function()
 	end
 end
 
-local ARG_NAMES = {}
-for i = 1, 9 do
-	ARG_NAMES[i] = "arg" .. i
-end
-
+-- (arg1 .. arg9 written out: every handler call sets and clears them)
 local function clearargs()
-	for i = 1, 9 do
-		_G[ARG_NAMES[i]] = nil
-	end
-	_G.self = nil
+	local g = _G
+	g.arg1 = nil
+	g.arg2 = nil
+	g.arg3 = nil
+	g.arg4 = nil
+	g.arg5 = nil
+	g.arg6 = nil
+	g.arg7 = nil
+	g.arg8 = nil
+	g.arg9 = nil
+	g.self = nil
 end
 vorn.clearargs = clearargs
 
@@ -289,11 +292,18 @@ vorn.callpush = function(o, ...)
 	vorn.call_top = top
 	vorn.call_ctx[top] = { txt = nil, self = o, action = false }
 	local a = { ... }
-	_G.args = a
-	for i = 1, 9 do
-		_G[ARG_NAMES[i]] = a[i]
-	end
-	_G.self = o
+	local g = _G
+	g.args = a
+	g.arg1 = a[1]
+	g.arg2 = a[2]
+	g.arg3 = a[3]
+	g.arg4 = a[4]
+	g.arg5 = a[5]
+	g.arg6 = a[6]
+	g.arg7 = a[7]
+	g.arg8 = a[8]
+	g.arg9 = a[9]
+	g.self = o
 end
 
 vorn.callpop = function()

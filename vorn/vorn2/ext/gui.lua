@@ -274,11 +274,11 @@ local function xref(_, text, what, ...)
 	-- Only what the last numbering reached has a number of this screen: the
 	-- room's objects, its ways and the inventory.
 	local code_link = o.xaction_type and true or false
-	local room = vorn.here()
+	local player = vorn.me()
+	local room = player and vorn.ref(player.where)
 	local numbered, on_way = false, nil
 	local id = o.id
 	if id and not disabled(o) then
-		local player = vorn.me()
 		if type(room) == "table" then
 			on_way = list_holds(room.way, o)
 			numbered = on_way
@@ -500,7 +500,11 @@ local function compute_title()
 	-- The formatting module leaves a text alone while the state flag is clear.
 	vorn.state = false
 	title = vorn.fmt(title) or ""
-	return (("<c><b>" .. title .. "</b></c>"):gsub("\\|", "|"))
+	title = "<c><b>" .. title .. "</b></c>"
+	if not find(title, "\\|", 1, true) then
+		return title
+	end
+	return (gsub(title, "\\|", "|"))
 end
 
 local function compute_ways()
