@@ -18,6 +18,7 @@ local find, sub = string.find, string.sub
 local call = vorn.call
 local opairs = vorn.opairs
 local ordered_keys, member_of, found_at = vorn.ordered_keys, vorn.member_of, vorn.found_at
+local tag_keys, way_keys = vorn.key_walker(), vorn.key_walker()
 
 -- the plain interface
 
@@ -159,7 +160,7 @@ end
 -- numbering
 
 local function tag_list(l, n)
-	local keys, count = ordered_keys(l)
+	local keys, count = tag_keys(l)
 	for i = 1, count do
 		local k = keys and keys[i] or i
 		local o = member_of(l[k])
@@ -192,7 +193,7 @@ function vorn.tag_objects(p)
 	if r then
 		n = tag_list(r.obj, n)
 		local l = r.way
-		local keys, count = ordered_keys(l)
+		local keys, count = way_keys(l)
 		for i = 1, count do
 			local k = keys and keys[i] or i
 			local w = member_of(l[k])

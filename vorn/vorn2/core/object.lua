@@ -239,12 +239,14 @@ vorn.number_keys = number_keys
 
 -- Texts met as keys of the tables walked (the operations of lists, mostly):
 -- known not to be numbers without asking `type`. At most NAMES_KNOWN of them.
-local names, names_count, NAMES_KNOWN = {}, 0, 256
+local names, known = {}, { count = 0, limit = 256 }
 
 -- The number keys of t in ascending order, and their count. When they are
 -- exactly 1 .. count (a list without gaps, as most are), no table is made:
 -- the first answer is nil and key i is i.
-local function ordered_keys(t)
+local ORDERED_KEYS = [[
+local names, known, number_keys, pairs, type = ...
+return function(t)
 	local n, top, plain = 0, 0, true
 	for k in pairs(t) do
 		if names[k] == nil then
@@ -260,9 +262,9 @@ local function ordered_keys(t)
 						plain = false
 					end
 				end
-			elseif kind == "string" and names_count < NAMES_KNOWN then
+			elseif kind == "string" and known.count < known.limit then
 				names[k] = true
-				names_count = names_count + 1
+				known.count = known.count + 1
 			end
 		end
 	end
@@ -271,7 +273,21 @@ local function ordered_keys(t)
 	end
 	return number_keys(t), n
 end
+]]
+local SOURCE = vorn.getinfo(1, "S").source
+
+-- A copy of ordered_keys of its own for one place of the runtime. LuaJIT
+-- compiles the loop of each copy apart, so that leaving it goes on into the
+-- one caller it serves; one function shared by every walk of a list would
+-- leave its loop for a different caller each time and run uncompiled.
+function vorn.key_walker()
+	return vorn.eval(ORDERED_KEYS, SOURCE)(names, known, number_keys, pairs, type)
+end
+local ordered_keys = vorn.key_walker()
 vorn.ordered_keys = ordered_keys
+-- the walks of the runtime, each with its own copy
+local names_keys, held_keys, search_keys = vorn.key_walker(), vorn.key_walker(), vorn.key_walker()
+local look_keys, name_keys, id_keys, srch_keys = vorn.key_walker(), vorn.key_walker(), vorn.key_walker(), vorn.key_walker()
 
 -- Object -> the key at which the numbering last found it in a list: a hint
 -- that lets a search that finds the object there answer without walking the
@@ -376,7 +392,7 @@ function vorn.names_of(name_of, sep, nested)
 	local function names(l)
 		local acc
 		local d = sep()
-		local keys, n = ordered_keys(l)
+		local keys, n = names_keys(l)
 		for i = 1, n do
 			local o = member_of(l[keys and keys[i] or i])
 			if o and not isDisabled(o) then
@@ -520,7 +536,7 @@ local function desc_of(o)
 	if not l then
 		return d
 	end
-	local keys, n = ordered_keys(l)
+	local keys, n = held_keys(l)
 	for i = 1, n do
 		local h = member_of(l[keys and keys[i] or i])
 		if h then
@@ -584,7 +600,7 @@ local function srch_in(self, n, dis)
 	if found then
 		return found, self
 	end
-	local keys, count = ordered_keys(l)
+	local keys, count = search_keys(l)
 	for i = 1, count do
 		local o = member_of(l[keys and keys[i] or i])
 		if o and o.obj then
@@ -674,17 +690,17 @@ local function key_by_id(self, keys, count, n, dis)
 end
 
 function lops.look(self, x)
-	local keys, n = ordered_keys(self)
+	local keys, n = look_keys(self)
 	return key_of(self, keys, n, x)
 end
 
 function lops.name(self, s, dis)
-	local keys, n = ordered_keys(self)
+	local keys, n = name_keys(self)
 	return key_by_name(self, keys, n, s, dis)
 end
 
 function lops.byid(self, n, dis)
-	local keys, count = ordered_keys(self)
+	local keys, count = id_keys(self)
 	return key_by_id(self, keys, count, n, dis)
 end
 
@@ -693,7 +709,7 @@ function lops.srch(self, x, dis)
 	-- One walk of the keys serves the three searches, unless the list has
 	-- searches of its own.
 	if self.look == lops.look and self.name == lops.name and self.byid == lops.byid then
-		local keys, n = ordered_keys(self)
+		local keys, n = srch_keys(self)
 		k = key_of(self, keys, n, x)
 		if k == nil and type(x) ~= "table" and x ~= nil then
 			k = key_by_name(self, keys, n, x, dis)

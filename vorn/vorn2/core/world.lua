@@ -20,6 +20,7 @@ local err = vorn.err
 local call = vorn.call
 local opairs = vorn.opairs
 local ordered_keys, member_of = vorn.ordered_keys, vorn.member_of
+local look_keys, life_keys = vorn.key_walker(), vorn.key_walker()
 
 local function join(a, b, sep)
 	if a == nil or a == true or a == false then
@@ -61,7 +62,7 @@ end
 function room_ops.look(self)
 	local out
 	local l = self.obj
-	local keys, n = ordered_keys(l)
+	local keys, n = look_keys(l)
 	for i = 1, n do
 		local o = member_of(l[keys and keys[i] or i])
 		if o then
@@ -332,7 +333,7 @@ function game_ops.life(self)
 	vorn.PLAYER_MOVED = PLAYER_MOVED
 	local background, priority
 	local lifes = self.lifes
-	local keys, n = ordered_keys(lifes)
+	local keys, n = life_keys(lifes)
 	for i = 1, n do
 		local o = member_of(lifes[keys and keys[i] or i])
 		if o and not isDisabled(o) then

@@ -21,6 +21,7 @@ local concat = table.concat
 
 local both = vorn.both
 local ordered_keys, found_at = vorn.ordered_keys, vorn.found_at
+local way_keys, held_keys = vorn.key_walker(), vorn.key_walker()
 
 local function global(name)
 	return rawget(_G, name)
@@ -136,7 +137,7 @@ local function list_holds(list, o)
 	if hint ~= nil and rawget(list, hint) == o then
 		return not disabled(o)
 	end
-	local keys, n = ordered_keys(list)
+	local keys, n = way_keys(list)
 	for i = 1, n do
 		local m = member(list[keys and keys[i] or i])
 		if m == o and not disabled(m) then
@@ -159,7 +160,7 @@ local function reaches(list, o, stamp)
 	if hint ~= nil and rawget(list, hint) == o and not disabled(o) and o.id ~= false then
 		return true
 	end
-	local keys, n = ordered_keys(list)
+	local keys, n = held_keys(list)
 	local deeper = false
 	for i = 1, n do
 		local m = member(list[keys and keys[i] or i])
