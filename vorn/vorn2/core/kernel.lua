@@ -464,8 +464,28 @@ end
 vorn.p, vorn.pr, vorn.pn, vorn.pclr, vorn.pget = p, pr, pn, pclr, pget
 
 -- Texts among the values (up to the last given), joined by `sep`; nil for none.
+local function joined_to(out, sep, v)
+	if type(v) ~= "string" then
+		return out
+	end
+	if out then
+		return out .. sep .. v
+	end
+	return v
+end
+
 function vorn.par(sep, ...)
 	local out
+	-- Up to five values (the blocks of a screen): taken by name; the nils
+	-- after the last value given are no texts and change nothing.
+	if select("#", ...) <= 5 then
+		local a, b, c, d, e = ...
+		out = joined_to(out, sep, a)
+		out = joined_to(out, sep, b)
+		out = joined_to(out, sep, c)
+		out = joined_to(out, sep, d)
+		return joined_to(out, sep, e)
+	end
 	for i = 1, select("#", ...) do
 		local v = select(i, ...)
 		if type(v) == "string" then
