@@ -14,12 +14,12 @@ out. Each size runs with the host's steps back kept (the default) and with
 the wall time from starting the program to reading that first answer, the
 median of --repeat runs.
 
-With --session N the small world then plays N commands (examine, walk there,
-walk back, in turn) and the resident memory is read again after them: a long
-session must not grow.
+With --session N the small world (with --session-big the big one) then plays
+N commands (examine, walk there, walk back, in turn) and the resident memory
+is read again after them: a long session must not grow.
 
     memory_per_object.py --narvel build/luajit/narvel [--sizes 100,10000] [--repeat 5]
-        [--session 100000] [--peer]
+        [--session 100000 [--session-big]] [--peer]
 
 Linux only (it reads /proc).
 """
@@ -106,6 +106,7 @@ def main():
     parser.add_argument("--sizes", default="100,10000", help="the small and the big world (objects)")
     parser.add_argument("--repeat", type=int, default=5, help="starts per world (the start time is their median)")
     parser.add_argument("--session", type=int, default=0, help="commands of the long session (0: none)")
+    parser.add_argument("--session-big", action="store_true", help="play the session in the big world")
     parser.add_argument("--peer", action="store_true", help="the worlds of peer/gen_worlds.py")
     opts = parser.parse_args()
     small, big = [int(x) for x in opts.sizes.split(",")]
@@ -128,7 +129,8 @@ def main():
         if opts.session:
             saves = tempfile.mkdtemp(prefix="narvel-saves-")
             try:
-                n = Narvel(opts.narvel, games[small], saves, [])
+                played = big if opts.session_big else small
+                n = Narvel(opts.narvel, games[played], saves, [])
                 commands = ["act o5", "go hall", "go main"]
                 first = max(1, min(1000, opts.session // 10))
                 n.play(commands, first)
@@ -139,7 +141,7 @@ def main():
             finally:
                 shutil.rmtree(saves, ignore_errors=True)
             print("session of %d objects: RSS %d KiB after %d commands, %d KiB after %d (peak %d KiB)"
-                  % (small, early[0], first, late[0], opts.session, late[1]))
+                  % (played, early[0], first, late[0], opts.session, late[1]))
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
