@@ -15,6 +15,8 @@
 --   vorn.objects[name]         standard objects: an object, or a function making one,
 --                              installed as globals by every init
 --   vorn.both(f)               accept f(...) and vorn:f(...) alike
+--   vorn.both_fixed(f)         the same for an f whose first parameter is named
+--                              (cheaper: the first value is taken by name)
 --   vorn.require(name)         the module loader, captured before the sandbox
 -- Functions of the namespace accept being called as vorn.f(...) and vorn:f(...).
 

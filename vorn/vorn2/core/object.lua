@@ -25,6 +25,8 @@
 --   vorn.opairs(t), vorn.number_keys(t), vorn.list_length(l)
 --   vorn.ordered_keys(t)  the number keys in order and their count; nil in
 --                   place of the keys when they are 1 .. count (key i is i)
+--   vorn.key_walker()  a copy of ordered_keys for one place that walks lists
+--                   often (LuaJIT then compiles that place's walk apart)
 --   vorn.found_at[o]  the key at which the numbering last found o in a list (a
 --                   hint for searches, to be checked: rawget(list, k) == o)
 -- A list member is a key name (or an object without one) until the object
