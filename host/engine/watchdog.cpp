@@ -12,12 +12,23 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#ifdef NARVEL_WATCHDOG_TIMER
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace narvel {
 
 namespace {
 
 std::atomic<bool> interrupt_requested{false};
+
+#ifdef NARVEL_WATCHDOG_TIMER
+// The watchdog of the call that runs now, for the player's interrupt.
+std::atomic<Watchdog*> armed_watchdog{nullptr};
+// A real-time signal: no other part of the host or its libraries uses one.
+int watchdog_signal() { return SIGRTMIN + 2; }
+#endif
 
 // Its address is the registry key of the state's watchdog.
 const char watchdog_key = 0;
@@ -95,7 +106,16 @@ void raise(lua_State* L, const char* message)
 
 } // namespace
 
-void interrupt_game() { interrupt_requested.store(true, std::memory_order_relaxed); }
+void interrupt_game()
+{
+    interrupt_requested.store(true, std::memory_order_relaxed);
+#ifdef NARVEL_WATCHDOG_TIMER
+    // The main thread has no hook to see the request: the signal sets one,
+    // on the thread that runs Lua (this one may be another).
+    if (Watchdog* w = armed_watchdog.load())
+        w->poke_from_signal(false);
+#endif
+}
 
 Watchdog::Watchdog(const Limits& limits)
     : limits_(limits)
@@ -149,8 +169,23 @@ void Watchdog::attach(lua_State* L)
     lua_pushlightuserdata(L, const_cast<char*>(&watchdog_key));
     lua_pushlightuserdata(L, this);
     lua_rawset(L, LUA_REGISTRYINDEX);
-    lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
     main_ = L;
+#ifdef NARVEL_WATCHDOG_TIMER
+    if (start_timer()) {
+        // Coroutines keep the count hook: a signal reaches only the main
+        // thread's hook, and the one that runs may be another.
+        lua_getglobal(L, "coroutine");
+        if (lua_istable(L, -1)) {
+            for (const char* name : {"create", "wrap"}) {
+                lua_getfield(L, -1, name);
+                lua_pushcclosure(L, &Watchdog::coroutine_function, 1);
+                lua_setfield(L, -2, name);
+            }
+        }
+        lua_pop(L, 1);
+    }
+#endif
+    usual_hook(L);
     lua_pushcfunction(L, &Watchdog::recover_function);
     lua_setglobal(L, "narvel_watchdog_recover");
 #ifdef LUA_JITLIBNAME
@@ -191,6 +226,15 @@ void Watchdog::attach(lua_State* L)
 
 void Watchdog::detach()
 {
+#ifdef NARVEL_WATCHDOG_TIMER
+    if (has_timer_) {
+        signal_armed_ = false;
+        if (armed_watchdog.load() == this)
+            armed_watchdog = nullptr;
+        timer_delete(timer_);
+        has_timer_ = false;
+    }
+#endif
 #ifdef LUA_JITLIBNAME
     waiting_for_profiler.erase(std::remove(waiting_for_profiler.begin(), waiting_for_profiler.end(), this),
                                waiting_for_profiler.end());
@@ -286,6 +330,113 @@ int Watchdog::jit_on_function(lua_State* L)
 }
 #endif
 
+void Watchdog::usual_hook(lua_State* L) const
+{
+#ifdef NARVEL_WATCHDOG_TIMER
+    if (has_timer_ && L == main_) {
+        lua_sethook(L, nullptr, 0, 0);
+        // a signal that came in between is not lost
+        if (signal_armed_.load() && (timer_fired_.load() || interrupt_requested.load()))
+            lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, 1);
+        return;
+    }
+#endif
+    lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
+}
+
+#ifdef NARVEL_WATCHDOG_TIMER
+// A timer of the monotonic clock whose signal goes to this thread, the one
+// that runs the state's code; false (and the count hook stays) where none
+// can be made.
+bool Watchdog::start_timer()
+{
+    static bool handler_set = [] {
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        action.sa_sigaction = &Watchdog::on_signal;
+        return sigaction(watchdog_signal(), &action, nullptr) == 0;
+    }();
+    if (!handler_set)
+        return false;
+    thread_ = static_cast<pid_t>(syscall(SYS_gettid));
+    struct sigevent event {};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = watchdog_signal();
+    event.sigev_value.sival_ptr = this;
+    event._sigev_un._tid = thread_;
+    has_timer_ = timer_create(CLOCK_MONOTONIC, &event, &timer_) == 0;
+    return has_timer_;
+}
+
+// Sets the timer to the deadline, or stops it.
+void Watchdog::set_timer(bool on)
+{
+    if (!has_timer_ || limits_.step_seconds <= 0)
+        return;
+    struct itimerspec when {};
+    if (on) {
+        // steady_clock is the monotonic clock
+        auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline_.time_since_epoch()).count();
+        when.it_value.tv_sec = static_cast<time_t>(since / 1000000000);
+        when.it_value.tv_nsec = static_cast<long>(since % 1000000000);
+    }
+    timer_settime(timer_, on ? TIMER_ABSTIME : 0, &when, nullptr);
+}
+
+void Watchdog::on_signal(int, siginfo_t* info, void*)
+{
+    if (info->si_code == SI_TIMER) {
+        if (auto* w = static_cast<Watchdog*>(info->si_value.sival_ptr))
+            w->poke_from_signal(true);
+        return;
+    }
+    if (Watchdog* w = armed_watchdog.load())
+        w->poke_from_signal(false);
+}
+
+// In a signal handler: on the thread that runs Lua, the main thread's hook
+// from its next instruction (lua_sethook may be called so); from another
+// thread, the signal is sent on to that one.
+void Watchdog::poke_from_signal(bool by_timer)
+{
+    if (!signal_armed_.load())
+        return;
+    if (static_cast<pid_t>(syscall(SYS_gettid)) != thread_) {
+        syscall(SYS_tgkill, getpid(), thread_, watchdog_signal());
+        return;
+    }
+    if (by_timer)
+        timer_fired_ = true;
+    lua_sethook(main_, &Watchdog::hook, LUA_MASKCOUNT, 1);
+}
+
+// coroutine.create and coroutine.wrap: the new coroutine gets the count hook
+// (the thread is the upvalue of the function that wrap answers).
+int Watchdog::coroutine_function(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    lua_State* co = nullptr;
+    if (lua_type(L, 1) == LUA_TTHREAD)
+        co = lua_tothread(L, 1);
+    else if (lua_type(L, 1) == LUA_TFUNCTION && lua_getupvalue(L, 1, 1)) {
+        if (lua_type(L, -1) == LUA_TTHREAD)
+            co = lua_tothread(L, -1);
+        lua_pop(L, 1);
+    }
+    if (co) {
+        lua_pushlightuserdata(L, const_cast<char*>(&watchdog_key));
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        auto* w = static_cast<Watchdog*>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+        lua_sethook(co, &Watchdog::hook, LUA_MASKCOUNT, w && w->stopping_ ? 1 : hook_period);
+    }
+    return lua_gettop(L);
+}
+#endif
+
 void Watchdog::arm()
 {
     armed_ = true;
@@ -297,6 +448,14 @@ void Watchdog::arm()
     if (limits_.step_seconds > 0)
         deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                            std::chrono::duration<double>(limits_.step_seconds));
+#ifdef NARVEL_WATCHDOG_TIMER
+    if (has_timer_) {
+        timer_fired_ = false;
+        armed_watchdog = this;
+        signal_armed_ = true;
+        set_timer(true);
+    }
+#endif
 }
 
 // narvel_watchdog_recover(): a command that is being stopped may put the
@@ -315,12 +474,18 @@ int Watchdog::recover_function(lua_State* L)
         w->interrupted_ = false;
         w->stopping_ = false;
         w->poked_ = false;
-        lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
-        if (w->main_ && w->main_ != L)
-            lua_sethook(w->main_, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
         w->deadline_ =
             std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                    std::chrono::duration<double>(w->limits_.step_seconds));
+#ifdef NARVEL_WATCHDOG_TIMER
+        // A signal of the old deadline still on its way arrives while the
+        // timer is set, before the mark of it is cleared.
+        w->set_timer(true);
+        w->timer_fired_ = false;
+#endif
+        w->usual_hook(L);
+        if (w->main_ && w->main_ != L)
+            w->usual_hook(w->main_);
     }
     lua_pushboolean(L, granted);
     return 1;
@@ -328,11 +493,24 @@ int Watchdog::recover_function(lua_State* L)
 
 void Watchdog::disarm()
 {
+#ifdef NARVEL_WATCHDOG_TIMER
+    bool signalled = false;
+    if (has_timer_) {
+        // no signal sets the hook once this is off
+        signal_armed_ = false;
+        if (armed_watchdog.load() == this)
+            armed_watchdog = nullptr;
+        set_timer(false);
+        signalled = true;
+    }
+#else
+    constexpr bool signalled = false;
+#endif
     armed_ = false;
     expired_ = false;
     interrupted_ = false;
-    if ((stopping_ || poked_) && main_)
-        lua_sethook(main_, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
+    if ((stopping_ || poked_ || signalled) && main_)
+        usual_hook(main_);
     stopping_ = false;
     poked_ = false;
 }
@@ -408,6 +586,10 @@ void Watchdog::check(lua_State* L)
         interrupted_ = true;
     if (!expired_ && !interrupted_ && limits_.step_seconds > 0 && std::chrono::steady_clock::now() > deadline_)
         expired_ = true;
+#ifdef NARVEL_WATCHDOG_TIMER
+    if (timer_fired_.load())
+        expired_ = true;
+#endif
     if ((expired_ || interrupted_) && !stopping_) {
         // From now on at every instruction: a game that catches the error
         // in a loop gets it again at once, until nothing of it runs.
@@ -444,8 +626,13 @@ void Watchdog::check(lua_State* L)
     if (poked_) {
         // nothing to stop after all: back to the usual period
         poked_ = false;
-        lua_sethook(L, &Watchdog::hook, LUA_MASKCOUNT, hook_period);
+        usual_hook(L);
     }
+#ifdef NARVEL_WATCHDOG_TIMER
+    // a signal that found nothing to stop (an interrupt already taken)
+    if (has_timer_ && L == main_ && !stopping_)
+        usual_hook(L);
+#endif
 }
 
 // Where the allocator is not ours, the collector's count stands for it.

@@ -6,10 +6,21 @@
 #include "context/limits.hpp"
 #include "lua/lua.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+// Lua 5.4 pays for a count hook at every instruction: there the main thread
+// runs without one, and a timer (or the player's interrupt) sets the hook
+// when it is due.
+#if LUA_VERSION_NUM >= 504 && !defined(LUA_JITLIBNAME) && defined(__linux__)
+#define NARVEL_WATCHDOG_TIMER 1
+#include <csignal>
+#include <ctime>
+#include <sys/types.h>
+#endif
 
 namespace narvel {
 
@@ -26,7 +37,7 @@ public:
     // A new Lua state that counts its memory against the ceiling where the
     // interpreter takes an allocator of ours; nullptr when it cannot be made.
     lua_State* new_state();
-    // Hooks the state (all its coroutines inherit the hook).
+    // Hooks the state and every coroutine it makes.
     void attach(lua_State* L);
     // Lets go of the state; before it is closed (LuaJIT: the profiler's
     // timer must not outlive it).
@@ -58,8 +69,17 @@ public:
 
     static void* allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize);
 
+#ifdef NARVEL_WATCHDOG_TIMER
+    // From the signal that the timer or the player's interrupt sends to the
+    // thread that runs Lua: the hook at the main thread's next instruction.
+    static void on_signal(int sig, siginfo_t* info, void* context);
+    friend void interrupt_game();
+#endif
+
 private:
     static void hook(lua_State* L, lua_Debug* ar);
+    // The usual hook of a thread of the state, when nothing is being stopped.
+    void usual_hook(lua_State* L) const;
     static int recover_function(lua_State* L);
     void check(lua_State* L);
     bool in_runtime(lua_State* L) const;
@@ -70,6 +90,12 @@ private:
     void start_profiler();
     void compile(bool on);
     void defer_vm_events(lua_State* L);
+#endif
+#ifdef NARVEL_WATCHDOG_TIMER
+    static int coroutine_function(lua_State* L);
+    bool start_timer();
+    void set_timer(bool on);
+    void poke_from_signal(bool by_timer);
 #endif
 
     Limits limits_;
@@ -89,6 +115,13 @@ private:
     std::size_t used_ = 0;
     std::chrono::steady_clock::time_point deadline_{};
     std::chrono::steady_clock::time_point stop_began_{};
+#ifdef NARVEL_WATCHDOG_TIMER
+    timer_t timer_{};
+    bool has_timer_ = false;          // the main thread runs without a hook
+    pid_t thread_ = 0;                // the thread the signals go to
+    std::atomic<bool> signal_armed_{false};
+    std::atomic<bool> timer_fired_{false};
+#endif
 };
 
 } // namespace narvel
