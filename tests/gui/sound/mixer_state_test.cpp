@@ -126,8 +126,12 @@ TEST_F(MixerState, MusicStartsStopsAndEnds)
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (audio.music_playing() && std::chrono::steady_clock::now() < give_up)
         game->settle(1);
-    game->settle(3);
+    // The game hears of the end on a later frame; a loaded machine may need several.
     CallResult r = game->session().query("get_music", {});
+    while (!r.error && r.value(1) != json(-1) && std::chrono::steady_clock::now() < give_up) {
+        game->settle(1);
+        r = game->session().query("get_music", {});
+    }
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(r.value(1), json(-1)) << "the game's music after its end: " << json(r.values).dump();
 }
