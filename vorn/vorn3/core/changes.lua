@@ -97,8 +97,9 @@ local function asks_always(o)
 	end
 	local ro = rawget(o, "__ro")
 	if type(ro) == "table" then
+		-- every object is asked this when it is made: no call for its texts
 		for _, v in pairs(ro) do
-			if unnoticed(v) then
+			if type(v) == "table" and unnoticed(v) then
 				return true
 			end
 		end
