@@ -175,11 +175,12 @@ std::optional<std::string> Engine::protected_call(int nargs, int base)
     int status = lua_pcall(L_, nargs, LUA_MULTRET, base);
     watchdog_.disarm();
     lua_remove(L_, base);
+    // before the calls after it, which arm the watchdog afresh
+    const bool out_of_memory = status != 0 && watchdog_.memory_exhausted(L_, status);
     run_finalizers();
     watchdog_.deliver_vm_events(L_);
     if (status == 0)
         return std::nullopt;
-    const bool out_of_memory = watchdog_.memory_exhausted(L_, status);
     std::string message = out_of_memory ? watchdog_.memory_message() : lua::to_text(L_, -1);
     lua_pop(L_, 1);
     if (out_of_memory)
