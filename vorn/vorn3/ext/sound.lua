@@ -191,7 +191,7 @@ snd = std.obj {
 std.mod_cmd(function()
 	local game = std.game
 	if game and game:time() > 0 then
-		held = {}
+		if held[1] ~= nil then held = {} end
 		narvel.__sound = nil
 	end
 end)

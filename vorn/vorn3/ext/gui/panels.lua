@@ -60,7 +60,9 @@ local function panel_text(word)
 	local text = iface:cmd(word)
 	std.cache = cache
 	if type(text) ~= 'string' then return end
-	return (text:gsub('\n$', ''))
+	-- one trailing line break goes
+	if text:byte(-1) == 10 then return text:sub(1, -2) end
+	return text
 end
 
 local function compute_ways()
