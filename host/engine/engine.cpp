@@ -25,6 +25,29 @@ namespace {
 // code can take the debug library away.
 const char traceback_key = 0;
 
+// LuaJIT keeps the machine code of its traces in an area of 512 KiB by
+// default. The runtime's commands compile to more than that, and each time the
+// area is full every trace is thrown away and compiled again. Done before the
+// sandbox takes the jit.* modules away.
+void widen_machine_code_area([[maybe_unused]] lua_State* L)
+{
+#ifdef LUA_JITLIBNAME
+    lua_getglobal(L, "require");
+    lua_pushstring(L, "jit.opt");
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        lua_pop(L, 1);
+        return;
+    }
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "start");
+        lua_pushstring(L, "maxmcode=16384");
+        if (lua_pcall(L, 1, 0, 0) != 0)
+            lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+#endif
+}
+
 void save_traceback(lua_State* L)
 {
     lua_pushlightuserdata(L, const_cast<char*>(&traceback_key));
@@ -149,6 +172,7 @@ Engine::Engine(PlayerContext& player, WorldContext& world)
         throw std::runtime_error("cannot create a Lua state");
     lua_atpanic(L_, panic);
     luaL_openlibs(L_);
+    widen_machine_code_area(L_);
     // After the libraries (LuaJIT's own jit.* among them), before any code.
     watchdog_.attach(L_);
     watchdog_.set_runtime_sources({"@" + player_.folders.vorn + "/", "=boot/", "=(running game)"});
