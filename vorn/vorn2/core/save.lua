@@ -126,9 +126,10 @@ local function plain_save_rule(k, v)
 	return c == UNDERSCORE or (c ~= nil and c >= CAPITAL_A and c <= CAPITAL_Z)
 end
 
-vorn.isForSave = function(k, v, s)
+local function own_save_rule(k, v, s)
 	return plain_save_rule(k, v)
 end
+vorn.isForSave = own_save_rule
 isForSave = function(...)
 	return vorn.isForSave(...)
 end
@@ -173,6 +174,20 @@ local function clear_all_marks()
 	marks = {}
 	members_written = {}
 	suffixes = {}
+end
+
+-- Between saves the tables of marks are emptied in place: made anew, tables
+-- of one entry per object would be garbage at every step of a large world.
+local function clear(t)
+	for k in pairs(t) do
+		t[k] = nil
+	end
+end
+
+local function empty_marks()
+	clear(marks)
+	clear(members_written)
+	clear(suffixes)
 end
 
 -- Runs f(...) with marks of its own, for a writer of another file in the
@@ -221,9 +236,55 @@ end
 -- member's own rule says so. Those that savevar would write nothing for are
 -- passed over here, before their names are made: most members of a world
 -- are functions, and references to named objects without need.
+--
+-- While the rule is the runtime's own, it is applied here inline: a key is
+-- state when it is a text beginning with "_" or a capital letter, and no
+-- function is state by it. A rule put in its place (the "vars" module's, a
+-- game's) is called for each member as it always was.
+local savevar, own_savevar
+-- True while a checked save makes its second text the plain way: the rule
+-- called for every member and the globals sorted anew.
+local plain_way = false
+
+local function savemembers_plain(h, self, n, need, fns)
+	local write = vorn.savevar
+	local direct = write == own_savevar
+	for k, v in pairs(self) do
+		local t = type(v)
+		local nd = need
+		local pass
+		if t == "function" then
+			pass = need and fns[v] ~= nil
+		elseif t == "table" or t == "string" or t == "number" or t == "boolean" then
+			if not nd and type(k) == "string" then
+				local c = byte(k, 1)
+				nd = c == UNDERSCORE or (c ~= nil and c >= CAPITAL_A and c <= CAPITAL_Z)
+			end
+			if t == "table" then
+				pass = nd or type(v.key_name) ~= "string" or v.auto_allocated
+			else
+				pass = nd
+			end
+		end
+		if pass and k ~= "__visited__" then
+			local s = member_suffix(k)
+			if s then
+				if direct then
+					savevar(h, v, n .. s, nd and true or false)
+				else
+					write(h, v, n .. s, nd and true or false)
+				end
+			end
+		end
+	end
+end
+
 local function savemembers(h, self, n, need)
 	local rule = vorn.isForSave
 	local fns = type(vorn.functions) == "table" and vorn.functions or {}
+	if rule == own_save_rule and not plain_way then
+		return savemembers_plain(h, self, n, need, fns)
+	end
 	for k, v in pairs(self) do
 		local t = type(v)
 		local pass = false
@@ -260,7 +321,7 @@ local function resolves(name)
 	return ok and v ~= nil
 end
 
-local function savevar(h, v, n, need)
+function savevar(h, v, n, need)
 	local t = type(v)
 	if t == "nil" or t == "userdata" or t == "thread" then
 		return
@@ -325,6 +386,7 @@ vorn.savevar = function(h, ...)
 	end
 	return savevar(h, ...)
 end
+own_savevar = vorn.savevar
 vorn.savemembers = function(h, ...)
 	if h == vorn then
 		return savemembers(...)
@@ -442,6 +504,27 @@ local function busy(on)
 	end
 end
 
+-- The host's indicator and the runtime's own stand-in only keep the last
+-- value given: while one of them is in place, a save tells it once that it
+-- is busy. Any other is told at every step of the save.
+local QUIET_BUSY = { [vorn.busy] = true }
+local host_busy = rawget(_G, "narvel_busy")
+if host_busy then
+	QUIET_BUSY[host_busy] = true
+end
+
+local told_busy = false
+local function busy_step()
+	local b = vorn.busy
+	if told_busy and b == told_busy then
+		return
+	end
+	if type(b) == "function" then
+		b(true)
+		told_busy = QUIET_BUSY[b] and b or false
+	end
+end
+
 local function identifier(k)
 	return type(k) == "string" and find(k, "^[%a_][%w_]*$") ~= nil and not vorn.KEYWORDS_SET[k]
 end
@@ -453,25 +536,56 @@ for w in ("and break do else elseif end false for function goto if in local nil 
 end
 
 -- The globals in a fixed order, so an unchanged game saves the same file.
+-- The sorted names are kept from save to save while the set of names stays
+-- the same: every name of the last save still there and no new one. `known`
+-- holds true for each name kept and false for each text name passed over.
+local sorted_names, known, known_keywords = {}, {}, nil
+
+local function same_names()
+	if known_keywords ~= vorn.KEYWORDS_SET then
+		return false
+	end
+	local count = 0
+	for k in pairs(_G) do
+		local was = known[k]
+		if was then
+			count = count + 1
+		elseif was == nil and identifier(k) and not NOT_STATE[k] then
+			return false
+		end
+	end
+	return count == #sorted_names
+end
+
 local function global_names()
-	local names = {}
+	if not plain_way and same_names() then
+		return sorted_names
+	end
+	local names, seen = {}, {}
 	for k in pairs(_G) do
 		if identifier(k) and not NOT_STATE[k] then
 			names[#names + 1] = k
+			seen[k] = true
+		elseif type(k) == "string" then
+			seen[k] = false
 		end
 	end
 	table.sort(names)
+	if not plain_way then
+		sorted_names, known, known_keywords = names, seen, vorn.KEYWORDS_SET
+	end
 	return names
 end
 
 local function write_game(g, h)
-	busy(true)
+	told_busy = false
+	busy_step()
 	local scripts = vorn.scripts_of(g)
 	for i = 1, #scripts do
 		local forget = i == 1 and g.scriptsforget and "true" or "nil"
 		h:write("vorn.gamereset(" .. quote(tostring(scripts[i])) .. "," .. forget .. ")\n")
 	end
-	busy(true)
+	busy_step()
 	savevar(h, rawget(_G, "allocator"), "allocator", false)
 	local names = global_names()
 	for _, k in ipairs(names) do
@@ -480,16 +594,78 @@ local function write_game(g, h)
 		-- global holds it, that global writes it whole below, before its
 		-- members; written here, its members would come first and fail.
 		if isObject(v) and type(v.key_name) == "string" then
-			busy(true)
+			busy_step()
 			savevar(h, v, k, false)
 		end
 	end
-	busy(true)
+	busy_step()
 	savevar(h, g, "game", false)
 	for _, k in ipairs(names) do
 		local v = rawget(_G, k)
-		busy(true)
-		savevar(h, v, k, vorn.isForSave(k, v, _G))
+		busy_step()
+		local rule = vorn.isForSave
+		if rule == own_save_rule and not plain_way then
+			savevar(h, v, k, plain_save_rule(k, v))
+		else
+			savevar(h, v, k, rule(k, v, _G))
+		end
+	end
+end
+
+-- With NARVEL_CHECK_SAVES set, each save is made twice, the plain way and
+-- the quick way, and two texts that differ are an error naming the first
+-- line where they part (the tests run so).
+local check_saves = (os and os.getenv and os.getenv("NARVEL_CHECK_SAVES") or "") ~= ""
+
+local function first_difference(a, b)
+	local line, i = 1, 1
+	while i <= #a and byte(a, i) == byte(b, i) do
+		if byte(a, i) == 10 then
+			line = line + 1
+		end
+		i = i + 1
+	end
+	local function line_at(t)
+		local at = i
+		while at > 1 and byte(t, at - 1) ~= 10 do
+			at = at - 1
+		end
+		return t:match("^[^\n]*", at)
+	end
+	return line, line_at(a), line_at(b)
+end
+
+local function parts_output()
+	local parts = {}
+	local out = { parts = parts }
+	function out.write(_, ...)
+		for i = 1, select("#", ...) do
+			parts[#parts + 1] = select(i, ...)
+		end
+		return out
+	end
+	return out
+end
+
+local function checked_write_game(g, h)
+	local plain = parts_output()
+	plain_way = true
+	local ok, e = pcall(write_game, g, plain)
+	plain_way = false
+	if not ok then
+		error(e, 0)
+	end
+	empty_marks()
+	local quick = parts_output()
+	write_game(g, quick)
+	local a, b = table.concat(plain.parts), table.concat(quick.parts)
+	if a ~= b then
+		local line, expected, got = first_difference(a, b)
+		error("The quick save differs from the plain one at line " .. line .. ": " .. quote(expected)
+			.. " in the plain save, " .. quote(got) .. " in the quick one", 0)
+	end
+	for _, part in ipairs(quick.parts) do
+		h:write(part)
 	end
 end
 
@@ -497,9 +673,9 @@ vorn.do_savegame = function(g, h, ...)
 	if g == vorn and select("#", ...) > 0 then
 		g, h = h, ...
 	end
-	clear_all_marks()
-	local ok, e = pcall(write_game, g, h)
-	clear_all_marks()
+	empty_marks()
+	local ok, e = pcall(check_saves and checked_write_game or write_game, g, h)
+	empty_marks()
 	busy(false)
 	if not ok then
 		error(e, 0)
