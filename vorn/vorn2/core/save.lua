@@ -677,6 +677,7 @@ vorn.do_savegame = function(g, h, ...)
 	local ok, e = pcall(check_saves and checked_write_game or write_game, g, h)
 	empty_marks()
 	busy(false)
+	told_busy = false
 	if not ok then
 		error(e, 0)
 	end
