@@ -90,6 +90,7 @@ std::optional<std::string> prepare_host(PlayerContext& host, const Options& o, c
     host.settings.debug = o.debug;
     host.settings.standalone = o.standalone;
     host.settings.limits.step_seconds = o.step_limit;
+    host.settings.limits.keep_compiler = o.keep_compiler;
     host.settings.limits.memory_bytes = static_cast<std::size_t>(o.memory_limit) << 20;
     host.settings.undo_steps = static_cast<std::size_t>(o.undo_steps);
     if (o.seed)

@@ -25,6 +25,7 @@ struct Options {
     std::string vorn_dir;                   // empty: found beside the program
     std::vector<std::string> encode;        // IN OUT
     double step_limit = 10;                 // seconds of one command; 0: none
+    bool keep_compiler = false;             // LuaJIT: compiled code under the step limit
     unsigned long long memory_limit = 1024; // MiB for game code; 0: none
     unsigned long long undo_steps = 100;    // steps kept to take back; 0: none
 };

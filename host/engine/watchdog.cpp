@@ -212,7 +212,9 @@ void Watchdog::attach(lua_State* L)
             defer_vm_events(L);
         }
         lua_pop(L, 1);
-        if (!profiler_owner)
+        if (!limits_.keep_compiler)
+            compile(false); // compiled traces never call hooks: game code runs in the interpreter
+        else if (!profiler_owner)
             start_profiler();
         else {
             // The profiler is another state's: this one runs game code in
