@@ -61,7 +61,8 @@ void describe(CLI::App& app, Options& o)
         ->check(CLI::Range(0.0, 1.0e6));
     app.add_flag("--keep-compiler", o.keep_compiler,
                  "LuaJIT: keep the compiler on under the step limit, watching compiled code through "
-                 "LuaJIT's profiler (experimental)");
+                 "LuaJIT's profiler (experimental)")
+        ->envname("NARVEL_KEEP_COMPILER");
     app.add_option("--undo-steps", o.undo_steps,
                    "steps a player can take back (/undo; default 100; 0: none, and no state is kept after a step)")
         ->type_name("N")
