@@ -635,7 +635,8 @@ local function first_difference(a, b)
 	return line, line_at(a), line_at(b)
 end
 
-local function parts_output()
+-- An output that keeps what is written, each text apart, for the whole text or its parts.
+local function collector()
 	local parts = {}
 	local out = { parts = parts }
 	function out.write(_, ...)
@@ -644,11 +645,15 @@ local function parts_output()
 		end
 		return out
 	end
+	function out.text()
+		return table.concat(parts)
+	end
 	return out
 end
+vorn.save_collector = collector
 
 local function checked_write_game(g, h)
-	local plain = parts_output()
+	local plain = collector()
 	plain_way = true
 	local ok, e = pcall(write_game, g, plain)
 	plain_way = false
@@ -656,9 +661,9 @@ local function checked_write_game(g, h)
 		error(e, 0)
 	end
 	empty_marks()
-	local quick = parts_output()
+	local quick = collector()
 	write_game(g, quick)
-	local a, b = table.concat(plain.parts), table.concat(quick.parts)
+	local a, b = plain.text(), quick.text()
 	if a ~= b then
 		local line, expected, got = first_difference(a, b)
 		error("The quick save differs from the plain one at line " .. line .. ": " .. quote(expected)
@@ -1008,21 +1013,6 @@ local function compile_save(fname)
 	return chunk
 end
 
-local function collector()
-	local parts = {}
-	local out = {}
-	function out.write(_, ...)
-		for i = 1, select("#", ...) do
-			parts[#parts + 1] = select(i, ...)
-		end
-		return out
-	end
-	function out.text()
-		return table.concat(parts)
-	end
-	return out
-end
-vorn.save_collector = collector
 
 -- The running game as a compiled save, to rebuild it when a load fails
 -- after the reset has dropped it.

@@ -13,27 +13,7 @@ local std = vorn
 local type, rawget, rawset, select, tostring = type, rawget, rawset, select, tostring
 local err = std.err
 
--- The field that marks each kind, made once per kind.
-local kind_fields = setmetatable({}, {
-	__index = function(t, kind)
-		local field = "__" .. kind .. "_type"
-		if type(kind) == "string" then
-			t[kind] = field
-		end
-		return field
-	end,
-})
-
-local function is_obj(v, kind)
-	if type(v) ~= "table" then
-		return false
-	end
-	if kind == nil then
-		return v.__obj_type
-	end
-	return v[kind_fields[kind]]
-end
-
+local is_obj = std.__is_obj
 local resolve = std.__resolve
 
 local list = {

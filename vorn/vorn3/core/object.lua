@@ -12,6 +12,7 @@
 --   std.clone(t), std.dump(t, strict, nested), std.sort(t, fn)
 --   std.rebuild_registry()     keep only system objects (for `done`); returns the names dropped
 --   std.__resolve(o)           like ref, but never raises: the object or nothing
+--   std.__is_obj(v, kind)      is_obj without the method form, for the core parts
 -- The dump writes names, strings and numbers as core/quoting.lua does.
 -- Object layout: __ro declared values (the declaration table itself), __var set of variable
 -- names, __in the one list holding it (false when none), __list the lists holding it once
@@ -54,6 +55,8 @@ local function is_obj(v, kind)
 	return v[kind_fields[kind]]
 end
 set("is_obj", is_obj)
+-- the plain form, for the core parts that test kinds on their hot paths
+std.__is_obj = is_obj
 
 local byte = string.byte
 
