@@ -8,18 +8,15 @@ runtime's back gets the error, naming the line where the two saves part.
 
 Usage: quick_save_matches_full.py --narvel PATH. Exit 0 on success, 1 on a failure.
 """
-import argparse
-import concurrent.futures
 import glob
 import os
-import subprocess
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "..", ".."))
-RUNNER = os.path.join(ROOT, "tests", "harness", "transcript.py")
+sys.path.insert(0, os.path.join(ROOT, "tests", "harness"))
+import save_check  # noqa: E402
 
 UNNOTED = r'''=== main3.lua
 obj { nam = "book", dsc = false }
@@ -45,46 +42,13 @@ A room.
 '''
 
 
-def run(command, env):
-    r = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                       timeout=240)
-    return r.returncode, r.stdout.decode(errors="replace")
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--narvel", required=True)
-    narvel = parser.parse_args().narvel
-    env = dict(os.environ, NARVEL_CHECK_SAVES="1", PYTHONDONTWRITEBYTECODE="1")
-
-    failures = []
-    with tempfile.TemporaryDirectory() as tmp:
-        unnoted = os.path.join(tmp, "unnoted.tr")
-        with open(unnoted, "w") as f:
-            f.write(UNNOTED)
-        code, out = run([sys.executable, RUNNER, "--narvel", narvel, unnoted], env)
-        if code != 0:
-            failures.append(("the check itself (a list changed behind the runtime's back)", out))
-
-        jobs = []
-        for pattern in ("tests/transcripts/vorn3/**/*.tr", "tests/tools/**/*.tr"):
-            for tr in sorted(glob.glob(os.path.join(ROOT, pattern), recursive=True)):
-                jobs.append((os.path.relpath(tr, ROOT), [sys.executable, RUNNER, "--narvel", narvel, tr]))
-        sample = os.path.join(ROOT, "games", "sample")
-        jobs.append(("games/sample/walkthrough.txt",
-                     [narvel, "test", sample, os.path.join(sample, "walkthrough.txt")]))
-
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-            results = pool.map(lambda job: (job[0], run(job[1], env)), jobs)
-            for name, (code, out) in results:
-                # 77: a transcript that cannot run here (pending)
-                if code not in (0, 77):
-                    failures.append((name, out))
-
-    for name, out in failures:
-        print("FAIL %s\n%s" % (name, "\n".join(out.splitlines()[-30:])))
-    print("%d checked, %d failed" % (len(jobs) + 1, len(failures)))
-    return 1 if failures else 0
+    transcripts = []
+    for pattern in ("tests/transcripts/vorn3/**/*.tr", "tests/tools/**/*.tr"):
+        transcripts += sorted(glob.glob(os.path.join(ROOT, pattern), recursive=True))
+    sample = os.path.join(ROOT, "games", "sample")
+    walkthroughs = [("games/sample/walkthrough.txt", [sample, os.path.join(sample, "walkthrough.txt")])]
+    return save_check.run(UNNOTED, "a list changed behind the runtime's back", transcripts, walkthroughs)
 
 
 if __name__ == "__main__":
